@@ -1,0 +1,73 @@
+// Throughput of the receive path (DATA_ANL plus decoding) on a realistic
+// telemetry stream: every fixed report kind, some user frames, 2 % of the
+// bytes corrupted as line noise, delivered in chunks as a link would.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "commands.h"
+#include "frames.h"
+#include "receiver.h"
+
+namespace {
+
+std::vector<uint8_t> makeStream(size_t bytes) {
+    std::mt19937 rng(1234);
+    auto frame = [&](uint8_t fnCode, size_t len) {
+        std::vector<uint8_t> p(len);
+        for (auto& b : p) b = static_cast<uint8_t>(rng());
+        return orq::buildReportFrame(fnCode, p.data(), p.size());
+    };
+    const struct {
+        uint8_t fn;
+        size_t len;
+    } kinds[] = {{orq::fn::STATUS, 12}, {orq::fn::SENSER, 18}, {orq::fn::SENSER2, 6}, {orq::fn::RCDATA, 20},
+                 {orq::fn::GPSDATA, 16}, {orq::fn::POWER, 4},  {orq::fn::MOTO, 16},    {orq::fn::VER, 9},
+                 {orq::fn::FLY_MODEL, 9}, {0x10, 18},          {orq::fn::CHECK, 2},    {0xF1, 12},
+                 {0xF2, 20},             {0xF3, 8}};
+    std::vector<uint8_t> s;
+    size_t i = 0;
+    while (s.size() < bytes) {
+        const auto& k = kinds[i++ % (sizeof kinds / sizeof kinds[0])];
+        const auto f = frame(k.fn, k.len);
+        s.insert(s.end(), f.begin(), f.end());
+    }
+    std::uniform_int_distribution<size_t> pos(0, s.size() - 1);
+    for (size_t n = 0; n < s.size() / 50; ++n) s[pos(rng)] ^= static_cast<uint8_t>(1 + rng() % 255);
+    return s;
+}
+
+struct Sink : orq::DecoderListener {
+    size_t points = 0;
+    void stageWavePoint(int, float) override { ++points; }
+};
+
+void BM_Receive(benchmark::State& state) {
+    static const std::vector<uint8_t> stream = makeStream(4 << 20);
+    const size_t chunk = static_cast<size_t>(state.range(0));
+    Sink sink;
+    orq::Receiver rx(&sink);
+    rx.waveShowFlywave = true;
+    for (int f = 0; f < 3; ++f) {
+        rx.user.USER_FRAME_ENABLE[f] = true;
+        for (int k = 0; k < 10; ++k) rx.user.USER_FRAME_TYPE[f][k] = k % 5;
+    }
+    for (int s = 0; s < 20; ++s) {
+        rx.user.USER_DATA_FRAME[s] = s % 3;
+        rx.user.USER_DATA_ADDR[s] = s / 3;
+    }
+    for (auto _ : state) {
+        for (size_t at = 0; at < stream.size(); at += chunk)
+            rx.DATA_ANL(stream.data() + at, std::min(chunk, stream.size() - at));
+    }
+    benchmark::DoNotOptimize(rx.rec);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(rx.framesAccepted), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Receive)->Arg(1)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

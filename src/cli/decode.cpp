@@ -1,0 +1,134 @@
+// orq decode: feeds a capture through the receive path as a link would and
+// prints the resulting record as JSON.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "ini_file.h"
+#include "json_out.h"
+#include "receiver.h"
+
+namespace orq {
+
+namespace {
+
+class DecodeListener : public DecoderListener {
+public:
+    bool events = false;
+    int32_t pid[18][3];
+    DecodeListener() {
+        for (auto& g : pid) g[0] = g[1] = g[2] = 65535;
+    }
+    void onFrame(uint8_t fnCode, uint8_t len) override {
+        if (events) std::printf("{\"fn\":\"%02X\",\"len\":%u}\n", fnCode, len);
+    }
+    void onBadByte(uint8_t b) override {
+        if (events) std::printf("{\"bad_byte\":\"%02X\"}\n", b);
+    }
+    void onSumError(uint8_t fnCode, uint8_t len) override {
+        if (events) std::printf("{\"sum_error\":\"%02X\",\"len\":%u}\n", fnCode, len);
+    }
+    void onPidFrame(int k, const int16_t* values, int count) override {
+        // As the settings page shows them: its fields hold 0..65535, so a
+        // negative wire value shows as 0.
+        for (int i = 0; i < count; ++i) pid[3 * (k - 1) + i / 3][i % 3] = std::max<int32_t>(0, values[i]);
+    }
+};
+
+int usageError(const std::string& msg) {
+    std::fprintf(stderr, "orq decode: %s\n", msg.c_str());
+    std::fprintf(stderr,
+                 "usage: orq decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] FILE|-\n");
+    return 2;
+}
+
+bool readAll(const std::string& path, std::vector<uint8_t>* out) {
+    if (path == "-") {
+        std::ios::sync_with_stdio(false);
+        out->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+int runDecode(int argc, char** argv) {
+    size_t chunk = 4096;
+    bool hid = false, sumCheck = true, events = false;
+    std::string rx2set, file;
+    bool haveFile = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--chunk") {
+            if (i + 1 >= argc) return usageError("--chunk needs a number");
+            long long n = 0;
+            if (!parseCount(argv[++i], &n) || n < 1) return usageError("--chunk must be a whole number of at least 1");
+            chunk = static_cast<size_t>(n);
+        } else if (a == "--hid") {
+            hid = true;
+        } else if (a == "--no-sum-check") {
+            sumCheck = false;
+        } else if (a == "--events") {
+            events = true;
+        } else if (a == "--rx2set") {
+            if (i + 1 >= argc) return usageError("--rx2set needs a file");
+            rx2set = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-' ) {
+            return usageError("unknown option " + a);
+        } else {
+            if (haveFile) return usageError("only one input file");
+            file = a;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) return usageError("no input file");
+
+    DecodeListener listener;
+    listener.events = events;
+    Receiver rx(&listener);
+    rx.sw.hid = hid;
+    rx.sw.sumCheck = sumCheck;
+    if (!rx2set.empty()) {
+        IniFile ini;
+        if (!ini.load(rx2set)) {
+            std::fprintf(stderr, "orq decode: cannot read %s\n", rx2set.c_str());
+            return 2;
+        }
+        rx.user.load(ini);
+    }
+
+    std::vector<uint8_t> bytes;
+    if (!readAll(file, &bytes)) {
+        std::fprintf(stderr, "orq decode: cannot read %s\n", file.c_str());
+        return 2;
+    }
+    for (size_t at = 0; at < bytes.size(); at += chunk)
+        rx.DATA_ANL(bytes.data() + at, std::min(chunk, bytes.size() - at));
+
+    std::string out = "{\"bytes\":" + std::to_string(rx.RX_BYTE_CNT) + ",\"frames\":" + std::to_string(rx.framesAccepted) +
+                      ",\"bad_bytes\":" + std::to_string(rx.badBytes) + ",\"sum_errors\":" + std::to_string(rx.sumErrors) +
+                      ",\"record\":" + recordJson(rx.rec) + ",\"pid\":[";
+    for (int g = 0; g < 18; ++g) {
+        if (g) out += ',';
+        out += "[" + std::to_string(listener.pid[g][0]) + "," + std::to_string(listener.pid[g][1]) + "," +
+               std::to_string(listener.pid[g][2]) + "]";
+    }
+    out += "],\"check\":{\"Data_Check_Get_Fream\":" + std::to_string(rx.ack.Data_Check_Get_Fream.load()) +
+           ",\"Data_Check_Get\":" + std::to_string(rx.ack.Data_Check_Get.load()) +
+           "},\"iap\":{\"Data_IAPCommand\":" + std::to_string(rx.ack.Data_IAPCommand.load()) +
+           ",\"Data_IAPCommand_Data1\":" + std::to_string(rx.ack.Data_IAPCommand_Data1.load()) +
+           ",\"Data_IAPCommand_Data2\":" + std::to_string(rx.ack.Data_IAPCommand_Data2.load()) + "}}\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+}  // namespace orq

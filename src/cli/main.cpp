@@ -1,0 +1,62 @@
+// orq: the station's command-line tools.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cli.h"
+
+namespace orq {
+
+bool parseCount(const char* text, long long* out) {
+    if (!text || !*text) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace orq
+
+static void usage(FILE* to) {
+    std::fputs(
+        "usage: orq <command> [options]\n"
+        "  decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] FILE|-\n"
+        "  sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink]\n"
+        "      [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--seed N] [--flash-out FILE]\n"
+#ifdef ORQ_WITH_LINK
+        "  flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] FILE\n"
+        "  pid read --port DEVICE [--baud N]\n"
+        "  pid write --port DEVICE [--baud N] FILE\n"
+#endif
+        ,
+        to);
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        usage(stderr);
+        return 2;
+    }
+    const std::string cmd = argv[1];
+    if (cmd == "decode") return orq::runDecode(argc - 2, argv + 2);
+#ifndef ORQ_NO_SIM
+    if (cmd == "sim") return orq::runSim(argc - 2, argv + 2);
+#endif
+#ifdef ORQ_WITH_LINK
+    if (cmd == "flash") return orq::runFlash(argc - 2, argv + 2);
+    if (cmd == "pid") return orq::runPid(argc - 2, argv + 2);
+#endif
+    if (cmd == "-h" || cmd == "--help" || cmd == "help") {
+        usage(stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "orq: unknown command %s\n", cmd.c_str());
+    usage(stderr);
+    return 2;
+}

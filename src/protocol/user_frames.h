@@ -1,0 +1,36 @@
+// The configuration of the ten user frames F1..FA and of the 20 user data
+// slots. The custom frame page edits it; the decoder reads it for every frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orq {
+
+class IniFile;
+
+constexpr int kUserFrames = 10;
+constexpr int kUserFields = 30;
+
+// Field type codes, in the order of the type selectors.
+enum UserFieldType : int32_t { UF_UINT8 = 0, UF_INT16 = 1, UF_UINT16 = 2, UF_INT32 = 3, UF_FLOAT = 4 };
+const char* userFieldTypeName(int32_t type);  // "Uint8" .. "Float"; nullptr outside 0..4
+int userFieldWidth(int32_t type);             // 1, 2 or 4; 0 outside 0..4
+
+struct UserFrameTables {
+    bool USER_FRAME_ENABLE[kUserFrames];
+    bool USER_FRAME_SHOW[kUserFrames];
+    int32_t USER_FRAME_TYPE[kUserFrames][kUserFields];
+    std::string USER_FRAME_HEAD[kUserFrames];
+    std::string USER_FRAME_FUN[kUserFrames];
+    int32_t USER_DATA_FRAME[20];
+    int32_t USER_DATA_ADDR[20];
+
+    UserFrameTables();  // the defaults of a missing RX2SET.INI
+
+    // RX2SET.INI sections "帧设置0".."帧设置9" and "数据设置0".."数据设置19".
+    void load(const IniFile& ini);
+    void save(IniFile& ini) const;
+};
+
+}  // namespace orq

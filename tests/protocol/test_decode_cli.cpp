@@ -1,0 +1,104 @@
+// The `orq decode` command as scripts use it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "frames.h"
+#include "helpers.h"
+
+using namespace orq;
+using namespace orq::test;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+CliRun run(const std::string& args) {
+    const std::string cmd = std::string(ORQ_BIN) + " decode " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+std::string writeTemp(const std::string& name, const Bytes& b) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return path;
+}
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(DecodeCli, PrintsRecordCountersPidAndMailboxes) {
+    Bytes bad = report(fn::POWER, {0, 0, 0, 0});
+    bad.back() ^= 1;
+    // The bad POWER frame at the end: its header is a checksum error, then
+    // four of its bytes are judged bad and four stay unjudged.
+    const Bytes capture = concat({
+        {0x3F},
+        report(fn::STATUS, {0xFF, 0x9C, 0, 0, 0, 0, 0, 0, 0, 0x64, 1, 1}),
+        {0xAA, 0xAA, 0x05, 0x04, 0x0C, 0x1C, 0x00, 0xFA, 0x7F},
+        report(0x10, {0x00, 0x64, 0xFF, 0xFF, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9}),
+        report(fn::CHECK, {0x10, 0x8A}),
+        report(fn::IAP_REPLY, {2, 0x55, 0x00, 0x07}),
+        report(fn::GPSDATA, {3, 12, 0x07, 0x5B, 0xCD, 0x15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+        bad,
+    });
+    const std::string file = writeTemp("capture.bin", capture);
+    for (const char* chunk : {"", "--chunk 1", "--chunk 7"}) {
+        const CliRun r = run(std::string(chunk) + " " + file);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(has(r.out, "{\"bytes\":" + std::to_string(capture.size()) + ",\"frames\":6,\"bad_bytes\":5,\"sum_errors\":1,"))
+            << r.out;
+        EXPECT_TRUE(has(r.out, "\"ANGLE_X\":-1,")) << r.out;
+        EXPECT_TRUE(has(r.out, "\"ALT_USE\":1,"));
+        EXPECT_TRUE(has(r.out, "\"FLY_ARMED\":true"));
+        EXPECT_TRUE(has(r.out, "\"PLANE_VOTAGE\":31,\"PLANE_CURRENT\":2.5,"));
+        EXPECT_TRUE(has(r.out, "\"Gps_Data\":{\"Sta\":3,\"Svn\":12,\"Lat\":12.3456789,"));
+        EXPECT_TRUE(has(r.out, "\"USER_DATA\":[0,0,0,"));
+        EXPECT_TRUE(has(r.out, "\"DATA_ERROR\":true"));
+        EXPECT_TRUE(has(r.out, "\"pid\":[[100,0,3],[4,5,6],[7,8,9],[65535,65535,65535],"));
+        EXPECT_TRUE(has(r.out, "\"check\":{\"Data_Check_Get_Fream\":16,\"Data_Check_Get\":138}"));
+        EXPECT_TRUE(has(r.out, "\"iap\":{\"Data_IAPCommand\":2,\"Data_IAPCommand_Data1\":85,\"Data_IAPCommand_Data2\":7}"));
+    }
+    const CliRun events = run("--events --no-sum-check " + file);
+    ASSERT_EQ(events.status, 0);
+    EXPECT_TRUE(has(events.out, "{\"bad_byte\":\"3F\"}\n{\"fn\":\"01\",\"len\":12}\n{\"fn\":\"05\",\"len\":4}\n"))
+        << events.out;
+    EXPECT_TRUE(has(events.out, "\"frames\":7,\"bad_bytes\":1,\"sum_errors\":0"));
+}
+
+TEST(DecodeCli, HidSkipsZeroPaddingSilently) {
+    const std::string file = writeTemp("hid.bin", concat({Bytes(5, 0), report(fn::POWER, {0, 100, 0, 0}), Bytes(9, 0)}));
+    EXPECT_TRUE(has(run("--hid " + file).out, "\"bad_bytes\":0"));
+    EXPECT_TRUE(has(run(file).out, "\"bad_bytes\":10"));  // four trailing zeros stay unjudged
+}
+
+TEST(DecodeCli, UserFramesFromRx2set) {
+    const std::string ini = ::testing::TempDir() + "RX2SET.INI";
+    std::ofstream(ini) << "[帧设置0]\n使能=1\n数据类型0=4\n[数据设置0]\n数据帧=0\n数据地址=0\n";
+    const std::string file = writeTemp("user.bin", report(0xF1, {0x7F, 0xC0, 0, 0}));
+    const CliRun r = run("--rx2set " + ini + " " + file);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.out, "\"USER_DATA\":[\"NaN\",0,")) << r.out;
+    EXPECT_TRUE(has(run(file).out, "\"USER_DATA\":[0,0,"));
+}
+
+TEST(DecodeCli, BadUsageAndUnreadableFilesExitTwoWithOneLine) {
+    for (const char* args : {"/no/such/file", "--chunk 0 x", "--chunk abc x", "--bogus x", "", "--rx2set /no/such.ini x"}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_TRUE(has(r.out, "orq decode: ")) << args;
+    }
+}

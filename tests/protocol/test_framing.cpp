@@ -1,0 +1,249 @@
+// The receive path: reassembly, validation and the texts it leaves for the
+// terminal pages.
+#include <gtest/gtest.h>
+
+#include "frames.h"
+#include "helpers.h"
+
+using namespace orq;
+using namespace orq::test;
+
+namespace {
+const Bytes kPower = {0xAA, 0xAA, 0x05, 0x04, 0x0C, 0x1C, 0x00, 0xFA, 0x7F};
+}
+
+TEST(Framing, PowerFrameExample) {
+    Receiver rx;
+    EXPECT_TRUE(rx.rec.DATA_ERROR);
+    feed(rx, kPower);
+    EXPECT_FLOAT_EQ(rx.rec.PLANE_VOTAGE, 31.00f);
+    EXPECT_FLOAT_EQ(rx.rec.PLANE_CURRENT, 2.50f);
+    EXPECT_FALSE(rx.rec.DATA_ERROR);
+    EXPECT_EQ(rx.framesAccepted, 1u);
+    EXPECT_EQ(rx.bufferedBytes(), 0);
+}
+
+TEST(Framing, FrameSplitAtEveryPositionDecodesOnceWhenLastByteArrives) {
+    const Bytes stream = concat({report(fn::STATUS, {0, 100, 0, 200, 0, 44, 0, 0, 1, 0, 2, 1}), kPower});
+    for (size_t cut1 = 0; cut1 <= stream.size(); ++cut1) {
+        for (size_t cut2 = cut1; cut2 <= stream.size(); ++cut2) {
+            RecordingListener l;
+            Receiver rx(&l);
+            rx.DATA_ANL(stream.data(), cut1);
+            rx.DATA_ANL(stream.data() + cut1, cut2 - cut1);
+            rx.DATA_ANL(stream.data() + cut2, stream.size() - cut2);
+            ASSERT_EQ(l.count("frame"), 2) << cut1 << "," << cut2;
+            ASSERT_EQ(l.count("bad"), 0);
+            EXPECT_FLOAT_EQ(rx.rec.ANGLE_X, 1.0f);
+            EXPECT_FLOAT_EQ(rx.rec.PLANE_VOTAGE, 31.0f);
+        }
+    }
+}
+
+TEST(Framing, FrameDecodedOnlyWhenItsLastByteArrives) {
+    Receiver rx;
+    for (size_t i = 0; i + 1 < kPower.size(); ++i) {
+        rx.DATA_ANL(&kPower[i], 1);
+        ASSERT_EQ(rx.framesAccepted, 0u);
+    }
+    rx.DATA_ANL(&kPower.back(), 1);
+    EXPECT_EQ(rx.framesAccepted, 1u);
+}
+
+TEST(Framing, TwoFramesInOneChunkDecodeInOrder) {
+    RecordingListener l;
+    Receiver rx(&l);
+    feed(rx, concat({report(fn::CHECK, {0x10, 0x33}), kPower}));
+    ASSERT_EQ(l.count("frame"), 2);
+    EXPECT_EQ(l.log[0], "frame 239 2");
+    EXPECT_EQ(l.log[1], "check");
+    EXPECT_EQ(l.log[2], "flush");
+    EXPECT_EQ(l.log[3], "frame 5 4");
+}
+
+TEST(Framing, StrayHeaderByteBeforeFrame) {
+    // AA AA AA 05 04 ...: first reads a frame with function AA and LEN 5
+    // whose checksum fails, drops one byte, then finds the POWER frame.
+    RecordingListener l;
+    Receiver rx(&l);
+    Bytes b = concat({{0xAA}, kPower});
+    feed(rx, b);
+    EXPECT_EQ(l.count("sum"), 1);
+    EXPECT_EQ(l.count("frame"), 1);
+    EXPECT_FLOAT_EQ(rx.rec.PLANE_VOTAGE, 31.0f);
+    EXPECT_FALSE(rx.rec.DATA_ERROR);
+}
+
+TEST(Framing, LengthLimits) {
+    struct Case {
+        uint8_t len;
+        int frames;
+        int bad;
+    };
+    for (Case c : {Case{51, 1, 0}, Case{52, 0, 1}, Case{0, 1, 0}, Case{0xFF, 0, 1}}) {
+        RecordingListener l;
+        Receiver rx(&l);
+        Bytes f = {0xAA, 0xAA, 0x30, c.len};
+        const size_t payload = c.len <= 51 ? c.len : 3;
+        for (size_t i = 0; i < payload; ++i) f.push_back(static_cast<uint8_t>(i));
+        f.push_back(frameSum(f.data(), f.size()));
+        feed(rx, f);
+        EXPECT_EQ(l.count("frame"), c.frames) << int(c.len);
+        // LEN 52 or more: the first AA is a bad byte; what follows is
+        // searched again byte by byte.
+        if (c.bad) EXPECT_EQ(l.log.at(0), "bad 170") << int(c.len);
+        else EXPECT_EQ(l.count("bad"), 0);
+    }
+}
+
+TEST(Framing, ZeroPaddingSilentOnHidOnlyAndBadElsewhere) {
+    const Bytes b = concat({kPower, Bytes(7, 0x00), kPower, Bytes(5, 0x00)});
+    Receiver hid;
+    hid.sw.hid = true;
+    feed(hid, b);
+    EXPECT_FALSE(hid.rec.DATA_ERROR);
+    EXPECT_EQ(hid.badBytes, 0u);
+    EXPECT_EQ(hid.framesAccepted, 2u);
+
+    Receiver serial;
+    feed(serial, b);
+    EXPECT_TRUE(serial.rec.DATA_ERROR);
+    EXPECT_EQ(serial.badBytes, 8u);  // the last four zeros are never judged
+    EXPECT_EQ(serial.framesAccepted, 2u);
+}
+
+TEST(Framing, ChecksumSwitch) {
+    Bytes bad = kPower;
+    bad.back() ^= 0x55;
+    Receiver on;
+    feed(on, bad);
+    EXPECT_EQ(on.framesAccepted, 0u);
+    EXPECT_TRUE(on.rec.DATA_ERROR);
+    EXPECT_FLOAT_EQ(on.rec.PLANE_VOTAGE, 0.0f);
+
+    Receiver off;
+    off.sw.sumCheck = false;
+    feed(off, bad);
+    EXPECT_EQ(off.framesAccepted, 1u);
+    EXPECT_FALSE(off.rec.DATA_ERROR);
+    EXPECT_FLOAT_EQ(off.rec.PLANE_VOTAGE, 31.0f);
+}
+
+TEST(Framing, FewerThanFiveBytesAreNeverJudged) {
+    Receiver rx;
+    const Bytes b = {0x11, 0x22, 0x33, 0x44};
+    feed(rx, b);
+    EXPECT_EQ(rx.bufferedBytes(), 4);
+    EXPECT_EQ(rx.badBytes, 0u);
+    // One more byte makes the first judgeable.
+    const uint8_t one = 0x55;
+    rx.DATA_ANL(&one, 1);
+    EXPECT_EQ(rx.badBytes, 1u);
+    EXPECT_EQ(rx.bufferedBytes(), 4);
+}
+
+TEST(Framing, EchoedCommandFrameIsDroppedByteByByte) {
+    RecordingListener l;
+    Receiver rx(&l);
+    const Bytes cmd = buildCmd1(cmd1::ACC_CAL);  // AA AF 01 01 01 5C
+    feed(rx, concat({cmd, kPower}));
+    EXPECT_EQ(l.count("bad"), 6);
+    EXPECT_EQ(l.count("frame"), 1);
+}
+
+TEST(Framing, CountersCountChunksAndBytes) {
+    Receiver rx;
+    rx.DATA_ANL(nullptr, 0);
+    feed(rx, kPower);
+    EXPECT_EQ(rx.LINK_STA, 2);  // an empty chunk counts too
+    EXPECT_EQ(rx.RX_BYTE_CNT, 9u);
+}
+
+// A USB-serial adapter can deliver far more than the 3000-byte buffer in one
+// read; no frame may be lost to that.
+TEST(Framing, ChunksOfAnySizeLoseNoFrame) {
+    Bytes big;
+    int frames = 0;
+    while (big.size() < 20000) {
+        const Bytes s = report(fn::STATUS, {0, static_cast<uint8_t>(frames), 0, 0, 0, 0, 0, 0, 0, 0, 1, 1});
+        big.insert(big.end(), s.begin(), s.end());
+        ++frames;
+    }
+    for (size_t prefix : {size_t{0}, size_t{50}}) {
+        Receiver rx;
+        // An incomplete frame already buffered survives too.
+        const Bytes partial(kPower.begin(), kPower.begin() + 5);
+        if (prefix) rx.DATA_ANL(partial.data(), partial.size());
+        Bytes chunk = concat({Bytes(kPower.begin() + (prefix ? 5 : 0), kPower.end()), big});
+        feed(rx, chunk);
+        EXPECT_EQ(rx.framesAccepted, static_cast<uint64_t>(frames + 1));
+        EXPECT_EQ(rx.badBytes, 0u);
+    }
+}
+
+TEST(Framing, IncompleteFrameBufferedWithLargeChunk) {
+    // 50 bytes of an incomplete frame plus a chunk of 2950 bytes: both kept.
+    Receiver rx;
+    Bytes f = {0xAA, 0xAA, 0x30, 51};
+    for (int i = 0; i < 51; ++i) f.push_back(static_cast<uint8_t>(i));
+    f.push_back(frameSum(f.data(), f.size()));
+    rx.DATA_ANL(f.data(), 50);
+    EXPECT_EQ(rx.bufferedBytes(), 50);
+    Bytes rest(f.begin() + 50, f.end());
+    while (rest.size() < 2950) rest.insert(rest.end(), kPower.begin(), kPower.end());
+    rest.resize(2950 - (2950 - 6) % 9);  // whole POWER frames after the tail
+    feed(rx, rest);
+    EXPECT_EQ(rx.framesAccepted, 1u + (rest.size() - 6) / 9);
+}
+
+TEST(Framing, ErrorAndFrameDisplayTexts) {
+    Receiver rx;
+    rx.sw.errCodeShow = true;
+    rx.sw.funFrameShow = true;
+    Bytes bad = kPower;
+    bad.back() = 0x00;
+    feed(rx, concat({{0x3F}, bad}));
+    // One bad byte, the checksum error at the header, then the rest of the
+    // supposed frame is searched again byte by byte.
+    EXPECT_EQ(rx.RX2_TEXT.substr(0, 15), "3F-*-AA-S-\r\nAA-");
+    rx.RX2_TEXT.clear();
+    feed(rx, kPower);
+    rx.RX2_TEXT = rx.RX2_TEXT.substr(rx.RX2_TEXT.find("AAAA0504"));
+    EXPECT_EQ(rx.RX2_TEXT, "AAAA0504 0C1C00FA7F\r\n");
+}
+
+TEST(Framing, DisabledUserFramesAndHighCodesShowNothing) {
+    Receiver rx;
+    rx.sw.funFrameShow = true;
+    feed(rx, concat({report(0xF1, {1, 2}), report(0xFB, {1}), report(0xF0, {3, 0, 0, 9})}));
+    EXPECT_EQ(rx.framesAccepted, 3u);
+    EXPECT_EQ(rx.RX2_TEXT, "AAAAF004 0300000954\r\n");
+}
+
+TEST(Framing, TerminalAndMavlinkHandOffs) {
+    RecordingListener l;
+    Receiver rx(&l);
+    const Bytes b = {0x01, 0xAB, 'h', 'i'};
+    feed(rx, b);
+    EXPECT_EQ(rx.RX1_TEXT, "");
+    EXPECT_EQ(l.count("mav"), 0);
+    rx.sw.rx1Show = true;
+    rx.sw.mavlink = true;
+    feed(rx, b);
+    EXPECT_EQ(rx.RX1_TEXT, "01AB6869");
+    EXPECT_EQ(l.count("mav 4"), 1);
+    rx.sw.rx1Hex = false;
+    rx.RX1_TEXT.clear();
+    feed(rx, b);
+    EXPECT_EQ(rx.RX1_TEXT, std::string("\x01\xAB" "hi"));
+}
+
+TEST(Framing, HidReportCountIsLimitedToTheReport) {
+    const uint8_t report[] = {0x00, 0x05, 1, 2, 3, 4, 5, 0, 0};
+    const uint8_t* p = nullptr;
+    EXPECT_EQ(hidReportPayload(report, sizeof report, &p), 5u);
+    EXPECT_EQ(p, report + 2);
+    const uint8_t lying[] = {0x00, 0x3F, 1, 2, 3};
+    EXPECT_EQ(hidReportPayload(lying, sizeof lying, &p), 3u);
+    EXPECT_EQ(hidReportPayload(lying, 1, &p), 0u);
+}
