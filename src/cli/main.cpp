@@ -45,9 +45,7 @@ int main(int argc, char** argv) {
     }
     const std::string cmd = argv[1];
     if (cmd == "decode") return orq::runDecode(argc - 2, argv + 2);
-#ifndef ORQ_NO_SIM
     if (cmd == "sim") return orq::runSim(argc - 2, argv + 2);
-#endif
 #ifdef ORQ_WITH_LINK
     if (cmd == "flash") return orq::runFlash(argc - 2, argv + 2);
     if (cmd == "pid") return orq::runPid(argc - 2, argv + 2);

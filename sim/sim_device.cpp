@@ -1,0 +1,393 @@
+#include "sim_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace orq::sim {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Report kinds in the order they are scheduled.
+enum Kind {
+    K_STATUS, K_SENSER, K_SENSER2, K_RCDATA, K_GPS, K_POWER, K_MOTO,
+    K_USER1, K_USER2, K_USER3, K_HEARTBEAT, K_FLOW, K_COUNT
+};
+
+int16_t s16(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
+uint16_t u16(double v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0, 65535.0))); }
+
+uint16_t crcX25(const uint8_t* d, size_t n, uint16_t crc) {
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t tmp = static_cast<uint8_t>(d[i] ^ (crc & 0xFF));
+        tmp = static_cast<uint8_t>(tmp ^ (tmp << 4));
+        crc = static_cast<uint16_t>((crc >> 8) ^ (tmp << 8) ^ (tmp << 3) ^ (tmp >> 4));
+    }
+    return crc;
+}
+
+void putLe(uint8_t* p, const void* v, size_t n) { std::memcpy(p, v, n); }  // x86 and ARM boards are little-endian
+
+uint16_t crc16Arc(const std::vector<uint8_t>& d) {
+    uint16_t crc = 0;
+    for (uint8_t b : d) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+    }
+    return crc;
+}
+
+}  // namespace
+
+void SimDevice::defaultPid(uint16_t out[54]) {
+    // Roll, pitch and yaw rate loops first, then the outer loops and spares.
+    static const uint16_t base[6][3] = {{1500, 20, 300}, {1500, 20, 300}, {2000, 50, 0},
+                                        {4000, 0, 0},    {4000, 0, 0},    {1200, 10, 100}};
+    for (int g = 0; g < 18; ++g)
+        for (int t = 0; t < 3; ++t)
+            out[g * 3 + t] = g < 6 ? base[g][t] : static_cast<uint16_t>(t == 0 ? 1000 + 10 * g : t == 1 ? g : 5 * g);
+}
+
+SimDevice::SimDevice(const SimOptions& opt, Output& out, std::function<void(const std::string&)> log)
+    : opt_(opt), out_(out), log_(std::move(log)), rng_(opt.seed) {
+    ORQ_DT_Init(&dt_);
+    dt_.write = &SimDevice::writeBytes;
+    dt_.user = this;
+    dt_.on.frame = &SimDevice::onFrame;
+    dt_.on.calibrate = &SimDevice::onCalibrate;
+    dt_.on.request = &SimDevice::onRequest;
+    dt_.on.rc = &SimDevice::onRc;
+    dt_.on.pid = &SimDevice::onPid;
+    dt_.on.camera = &SimDevice::onCamera;
+    dt_.on.boot = &SimDevice::onBoot;
+    dt_.on.fw_data = &SimDevice::onFwData;
+    defaultPid(pid_);
+    for (auto& c : rc_) c = 1500;
+    for (double& d : nextDue_) d = -1;
+}
+
+bool SimDevice::chance(double p) {
+    if (p <= 0) return false;
+    return std::uniform_real_distribution<double>(0, 1)(rng_) < p;
+}
+
+void SimDevice::writeBytes(void* user, const uint8_t* data, uint16_t len) {
+    SimDevice* s = static_cast<SimDevice*>(user);
+    if (s->chance(s->opt_.drop)) return;
+    std::vector<uint8_t> frame(data, data + len);
+    if (s->chance(s->opt_.corrupt)) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, frame.size() - 1)(s->rng_);
+        frame[at] ^= static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(s->rng_));
+    }
+    if (s->replying_)
+        s->out_.reply(std::move(frame), s->now_ + s->opt_.ackDelayMs / 1000.0 + s->replyDelay_);
+    else
+        s->out_.telemetry(std::move(frame));
+}
+
+void SimDevice::receive(const uint8_t* data, size_t len, double now) {
+    now_ = now;
+    replying_ = true;
+    for (size_t i = 0; i < len; ++i) ORQ_DT_RxByte(&dt_, data[i]);
+    replying_ = false;
+}
+
+void SimDevice::onFrame(orq_dt_t* dt, const orq_dt_frame_t* f) {
+    SimDevice* s = self(dt);
+    if (s->chance(s->opt_.drop)) return;
+    if (!s->chance(s->opt_.corrupt)) {
+        ORQ_DT_Dispatch(dt, f);
+        return;
+    }
+    // Line damage: one bit of the payload (or of the checksum byte) flips.
+    orq_dt_frame_t g = *f;
+    uint8_t copy[255];
+    std::memcpy(copy, f->payload, f->len);
+    const uint8_t bit = static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(s->rng_));
+    if (f->len > 0) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, f->len - 1u)(s->rng_);
+        const uint8_t before = copy[at];
+        copy[at] ^= bit;
+        g.sum_calc = static_cast<uint8_t>(g.sum_calc - before + copy[at]);
+    } else {
+        g.sum_rx ^= bit;
+    }
+    g.payload = copy;
+    ORQ_DT_Dispatch(dt, &g);
+}
+
+void SimDevice::onCalibrate(orq_dt_t* dt, uint8_t cmd) {
+    static const char* const names[] = {"", "accelerometer", "gyroscope", "", "compass", "barometer"};
+    self(dt)->log_(std::string("calibration: ") + (cmd < 6 && names[cmd][0] ? names[cmd] : "unknown command"));
+}
+
+void SimDevice::onRequest(orq_dt_t* dt, uint8_t cmd) {
+    SimDevice* s = self(dt);
+    if (cmd == ORQ_REQ_PID) {
+        s->sendPidReports();
+    } else if (cmd == ORQ_REQ_VERSION) {
+        s->sendVersion();
+    } else if (cmd == ORQ_REQ_DEFAULTS) {
+        defaultPid(s->pid_);
+        s->log_("parameters restored to defaults");
+    }
+}
+
+void SimDevice::onRc(orq_dt_t* dt, const uint16_t ch[10]) {
+    SimDevice* s = self(dt);
+    std::copy(ch, ch + 10, s->rc_);
+    s->rcSeen_ = s->now_;
+}
+
+void SimDevice::onPid(orq_dt_t* dt, uint8_t k, const uint16_t v[9]) {
+    std::copy(v, v + 9, self(dt)->pid_ + (k - 1) * 9);
+}
+
+void SimDevice::onCamera(orq_dt_t*, const uint8_t*, uint8_t) {}
+
+void SimDevice::onBoot(orq_dt_t* dt, uint16_t sta, const uint8_t* p, uint8_t len) {
+    SimDevice* s = self(dt);
+    if (sta == ORQ_BOOT_ENTER) {
+        if (!s->boot_) s->log_("bootloader: entered");
+        s->boot_ = true;
+    } else if (sta == ORQ_BOOT_ERASE && s->boot_) {
+        s->image_.clear();
+        s->expected_ = 1;
+        s->replyDelay_ = s->opt_.eraseMs / 1000.0;
+        ORQ_DT_SendBootReply(dt, ORQ_BOOT_REPLY_ERASE, 1, 0);
+        s->replyDelay_ = 0;
+    } else if (sta == ORQ_BOOT_END && s->boot_ && len >= 6) {
+        const uint32_t length = ORQ_DT_Get32(p);
+        const uint16_t crc = ORQ_DT_Get16(p + 4);
+        const uint16_t have = crc16Arc(s->image_);
+        char line[160];
+        if (length == s->image_.size() && crc == have) {
+            std::snprintf(line, sizeof line, "bootloader: image verified, %u bytes, CRC 0x%04X", length, crc);
+            if (!s->opt_.flashOut.empty()) {
+                std::ofstream f(s->opt_.flashOut, std::ios::binary | std::ios::trunc);
+                f.write(reinterpret_cast<const char*>(s->image_.data()), static_cast<std::streamsize>(s->image_.size()));
+                if (!f) std::snprintf(line, sizeof line, "bootloader: image verified but %s cannot be written",
+                                      s->opt_.flashOut.c_str());
+            }
+        } else {
+            std::snprintf(line, sizeof line,
+                          "bootloader: image check failed: end frame says %u bytes, CRC 0x%04X; received %zu bytes, "
+                          "CRC 0x%04X",
+                          length, crc, s->image_.size(), have);
+        }
+        s->log_(line);
+        s->boot_ = false;  // the application starts again
+    }
+}
+
+void SimDevice::onFwData(orq_dt_t* dt, const orq_dt_frame_t* f, uint16_t number, const uint8_t* data, uint8_t n) {
+    SimDevice* s = self(dt);
+    if (!s->boot_) return;
+    const bool good = f->sum_rx == f->sum_calc;
+    if (good && number == s->expected_ && !s->chance(s->opt_.resend)) {
+        s->image_.insert(s->image_.end(), data, data + n);
+        s->lastSum_ = f->sum_calc;
+        ++s->expected_;
+        ORQ_DT_SendBootReply(dt, ORQ_BOOT_REPLY_OK, f->sum_calc, number);
+    } else if (good && number + 1 == s->expected_ && f->sum_calc == s->lastSum_) {
+        // Our confirmation was lost and the station sent the frame again.
+        ORQ_DT_SendBootReply(dt, ORQ_BOOT_REPLY_OK, f->sum_calc, number);
+    } else {
+        ORQ_DT_SendBootReply(dt, ORQ_BOOT_REPLY_RESEND, 0, s->expected_);
+    }
+}
+
+void SimDevice::sendPidReports() {
+    for (uint8_t k = 1; k <= 6; ++k) ORQ_DT_SendPid(&dt_, k, pid_ + (k - 1) * 9);
+}
+
+void SimDevice::sendVersion() {
+    // A Zerava flight controller: hardware 1.00, firmware 2.10, protocol 4.00,
+    // bootloader 1.05.
+    ORQ_DT_SendVer(&dt_, 4, 100, 210, 400, 105);
+}
+
+void SimDevice::sendMavlink(uint8_t msgId, const uint8_t* payload, uint8_t len, uint8_t crcExtra) {
+    std::vector<uint8_t> m = {0xFE, len, mavSeq_++, 1, 100, msgId};
+    m.insert(m.end(), payload, payload + len);
+    uint16_t crc = crcX25(m.data() + 1, m.size() - 1, 0xFFFF);
+    crc = crcX25(&crcExtra, 1, crc);
+    m.push_back(static_cast<uint8_t>(crc & 0xFF));
+    m.push_back(static_cast<uint8_t>(crc >> 8));
+    writeBytes(this, m.data(), static_cast<uint16_t>(m.size()));
+}
+
+double SimDevice::nextDue() const {
+    double due = 1e300;
+    for (double d : nextDue_)
+        if (d >= 0) due = std::min(due, d);
+    return due;
+}
+
+void SimDevice::tick(double now) {
+    now_ = now;
+    if (start_ < 0) {
+        start_ = now;
+        // Spread the kinds over one period so the line carries a steady mix.
+        const double period = 1.0 / opt_.rate;
+        for (int k = 0; k < K_COUNT; ++k) {
+            const bool on = k <= K_MOTO || (k <= K_USER3 && opt_.userFrames) || (k >= K_HEARTBEAT && opt_.mavlink);
+            nextDue_[k] = on ? now + period * k / K_COUNT : -1;
+        }
+    }
+    for (int k = 0; k < K_COUNT; ++k) {
+        if (nextDue_[k] < 0 || nextDue_[k] > now) continue;
+        const double period = k == K_HEARTBEAT ? 1.0 : 1.0 / opt_.rate;
+        nextDue_[k] += period;
+        if (nextDue_[k] < now) nextDue_[k] = now + period;  // never try to catch up a backlog
+        // The bootloader reports nothing; a full line drops reports rather
+        // than falling behind.
+        if (boot_ || !out_.telemetryRoom()) continue;
+        sendReport(k, now - start_);
+    }
+}
+
+void SimDevice::sendReport(int kind, double t) {
+    // Sticks: the station's when it sent them within the last second, else a
+    // scripted flight.
+    uint16_t ch[10] = {};
+    if (now_ - rcSeen_ < 1.0) {
+        std::copy(rc_, rc_ + 10, ch);
+    } else {
+        ch[0] = u16(1350 + 250 * std::sin(2 * kPi * t / 20));
+        ch[1] = u16(1500 + 80 * std::sin(t / 3));
+        ch[2] = u16(1500 + 200 * std::sin(2 * kPi * t / 6));
+        ch[3] = u16(1500 + 150 * std::sin(2 * kPi * t / 4.3 + 1));
+        ch[4] = t > 3 ? 2000 : 1000;
+        ch[5] = 1500;
+        ch[6] = ch[7] = ch[8] = ch[9] = 1000;
+    }
+    const bool armed = ch[4] > 1700;
+    const double thr = std::clamp((ch[0] - 1000) / 1000.0, 0.0, 1.0);
+    const double roll = (ch[2] - 1500) / 500.0 * 35 + 1.5 * std::sin(7 * t);
+    const double pitch = (ch[3] - 1500) / 500.0 * 35 + 1.2 * std::sin(5 * t + 0.5);
+    const double yaw = std::remainder(40 * std::sin(t / 9) + (ch[1] - 1500) / 500.0 * 90, 360.0);
+    const double alt = armed ? 10 * thr + 0.3 * std::sin(t) : 0;
+    const double lat0 = 22.5431, lng0 = 113.9360, r = 0.0002;
+    const double ang = 2 * kPi * t / 60;
+    const double battery = 12.6 - std::fmod(t * (armed ? 0.004 : 0.001), 2.0);
+    const double rr = roll * kPi / 180, pr = pitch * kPi / 180, yr = yaw * kPi / 180;
+    std::normal_distribution<double> noise(0, 6);
+
+    switch (kind) {
+        case K_STATUS:
+            ORQ_DT_SendStatus(&dt_, s16(roll * 100), s16(pitch * 100), s16(yaw * 100),
+                              static_cast<int32_t>(std::lround(alt * 100)),
+                              static_cast<uint8_t>(ch[5] > 1700 ? 3 : ch[5] > 1300 ? 2 : 1), armed ? 1 : 0);
+            break;
+        case K_SENSER: {
+            const int16_t acc[3] = {s16(-4096 * std::sin(pr) + noise(rng_)),
+                                    s16(4096 * std::sin(rr) * std::cos(pr) + noise(rng_)),
+                                    s16(4096 * std::cos(rr) * std::cos(pr) + noise(rng_))};
+            const int16_t gyro[3] = {s16(35 * 7 * 1.5 * std::cos(7 * t) + noise(rng_)),
+                                     s16(30 * 5 * 1.2 * std::cos(5 * t + 0.5) + noise(rng_)),
+                                     s16(40 / 9.0 * std::cos(t / 9) * 16 + noise(rng_))};
+            const int16_t mag[3] = {s16(300 * std::cos(yr) + noise(rng_)), s16(-300 * std::sin(yr) + noise(rng_)),
+                                    s16(-400 + noise(rng_))};
+            ORQ_DT_SendSenser(&dt_, acc, gyro, mag);
+            break;
+        }
+        case K_SENSER2:
+            ORQ_DT_SendSenser2(&dt_, static_cast<int32_t>(std::lround((alt + 0.2 * std::sin(3 * t)) * 100)),
+                               u16(std::min(alt, 4.0) * 100));
+            break;
+        case K_RCDATA:
+            ORQ_DT_SendRcData(&dt_, ch);
+            break;
+        case K_GPS: {
+            const bool fix = t > 5;
+            ORQ_DT_SendGps(&dt_, fix ? 3 : 0, static_cast<uint8_t>(fix ? 9 + std::lround(3 * std::sin(t / 30)) : 2),
+                           static_cast<int32_t>(std::lround((lat0 + r * std::sin(ang)) * 1e7)),
+                           static_cast<int32_t>(std::lround((lng0 + r * std::cos(ang)) * 1e7)),
+                           s16((50 + alt) * 10), s16(std::fmod(360 - ang * 180 / kPi + 360 * 100, 360.0) * 10),
+                           s16(2 * kPi * 22.0 / 60 * 10));
+            break;
+        }
+        case K_POWER:
+            ORQ_DT_SendPower(&dt_, u16(battery * 100), u16((armed ? 2 + 8 * thr : 0.3) * 100));
+            break;
+        case K_MOTO: {
+            int16_t m[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            if (armed) {
+                const double base = 150 + 700 * thr, rc = roll * 4, pc = pitch * 4;
+                const double mix[4] = {base - rc + pc, base + rc + pc, base + rc - pc, base - rc - pc};
+                for (int i = 0; i < 4; ++i) m[i] = s16(std::clamp(mix[i], 0.0, 1000.0));
+            }
+            ORQ_DT_SendMoto(&dt_, m);
+            break;
+        }
+        case K_USER1: {
+            // F1: Uint16 sample counter, Int16 1000*sin(t), Float board temperature.
+            uint8_t p[8];
+            uint8_t* q = ORQ_DT_Put16(p, userCounter_++);
+            q = ORQ_DT_Put16(q, static_cast<uint16_t>(s16(1000 * std::sin(t))));
+            const float temp = static_cast<float>(25 + 3 * std::sin(t / 10));
+            uint32_t bits;
+            std::memcpy(&bits, &temp, 4);
+            ORQ_DT_Put32(q, bits);
+            ORQ_DT_SendUser(&dt_, 1, p, sizeof p);
+            break;
+        }
+        case K_USER2: {
+            // F2: Int32 air pressure in Pa, Uint8 flags (bit 0 armed, bit 1 GPS fix).
+            uint8_t p[5];
+            ORQ_DT_Put32(p, static_cast<uint32_t>(static_cast<int32_t>(std::lround(101325 - alt * 12))));
+            p[4] = static_cast<uint8_t>((armed ? 1 : 0) | (t > 5 ? 2 : 0));
+            ORQ_DT_SendUser(&dt_, 2, p, sizeof p);
+            break;
+        }
+        case K_USER3: {
+            // F3: Float velocity north, east and down in m/s.
+            const float v[3] = {static_cast<float>(2.3 * std::cos(ang)), static_cast<float>(-2.3 * std::sin(ang)),
+                                static_cast<float>(-0.3 * std::cos(t))};
+            uint8_t p[12];
+            for (int i = 0; i < 3; ++i) {
+                uint32_t bits;
+                std::memcpy(&bits, &v[i], 4);
+                ORQ_DT_Put32(p + 4 * i, bits);
+            }
+            ORQ_DT_SendUser(&dt_, 3, p, sizeof p);
+            break;
+        }
+        case K_HEARTBEAT: {
+            uint8_t p[9] = {};
+            p[4] = 2;    // quadrotor
+            p[5] = 3;    // autopilot
+            p[6] = armed ? 0x80 : 0;
+            p[7] = 4;    // active
+            p[8] = 3;    // MAVLink version
+            sendMavlink(0, p, sizeof p, 50);
+            break;
+        }
+        case K_FLOW: {
+            uint8_t p[26];
+            const uint64_t usec = static_cast<uint64_t>(t * 1e6);
+            const float cx = static_cast<float>(0.4 * std::sin(t)), cy = static_cast<float>(0.3 * std::cos(t));
+            const float dist = static_cast<float>(std::max(alt, 0.3));
+            const int16_t fx = s16(40 * std::sin(t)), fy = s16(30 * std::cos(t));
+            putLe(p, &usec, 8);
+            putLe(p + 8, &cx, 4);
+            putLe(p + 12, &cy, 4);
+            putLe(p + 16, &dist, 4);
+            putLe(p + 20, &fx, 2);
+            putLe(p + 22, &fy, 2);
+            p[24] = 0;
+            p[25] = static_cast<uint8_t>(180 + 60 * std::sin(t / 4));
+            sendMavlink(100, p, sizeof p, 175);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace orq::sim

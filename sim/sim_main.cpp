@@ -1,0 +1,199 @@
+// orq sim: the virtual flight controller on a pseudo-terminal or a real port.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "line.h"
+#include "sim_device.h"
+
+namespace orq {
+
+bool parseCount(const char* text, long long* out);
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+int usage(const std::string& msg) {
+    std::fprintf(stderr, "orq sim: %s\n", msg.c_str());
+    std::fprintf(stderr,
+                 "usage: orq sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink]\n"
+                 "               [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--erase-ms MS] [--seed N]\n"
+                 "               [--flash-out FILE]\n");
+    return 2;
+}
+
+bool parseProbability(const char* text, double* out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    if (errno || end == text || *end || !(v >= 0 && v <= 1)) return false;
+    *out = v;
+    return true;
+}
+
+speed_t termiosSpeed(long baud) {
+    switch (baud) {
+        case 1200: return B1200;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 115200: return B115200;
+        case 230400: return B230400;
+        case 460800: return B460800;
+        case 500000: return B500000;
+        case 921600: return B921600;
+        default: return 0;
+    }
+}
+
+bool makeRaw(int fd, long baud) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return false;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 1;  // a blocking reader of the terminal waits for data instead of seeing end of file
+    t.c_cc[VTIME] = 0;
+    if (const speed_t s = termiosSpeed(baud)) {
+        cfsetispeed(&t, s);
+        cfsetospeed(&t, s);
+    }
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int runSim(int argc, char** argv) {
+    sim::SimOptions opt;
+    bool pty = false;
+    std::string port;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        long long n = 0;
+        const char* v = nullptr;
+        if (a == "--pty") {
+            pty = true;
+        } else if (a == "--port") {
+            if (!(v = value("device"))) return usage("--port needs a device");
+            port = v;
+        } else if (a == "--baud") {
+            if (!(v = value("rate")) || !parseCount(v, &n) || n < 300) return usage("--baud needs a rate of at least 300");
+            opt.baud = static_cast<long>(n);
+        } else if (a == "--rate") {
+            char* end = nullptr;
+            if (!(v = value("rate")) || (opt.rate = std::strtod(v, &end), *end) || !(opt.rate > 0 && opt.rate <= 5000))
+                return usage("--rate needs a number of frames per second per kind, 0 < HZ <= 5000");
+        } else if (a == "--user-frames") {
+            opt.userFrames = true;
+        } else if (a == "--mavlink") {
+            opt.mavlink = true;
+        } else if (a == "--drop" || a == "--corrupt" || a == "--resend") {
+            double* p = a == "--drop" ? &opt.drop : a == "--corrupt" ? &opt.corrupt : &opt.resend;
+            if (!(v = value("p")) || !parseProbability(v, p)) return usage(a + " needs a probability from 0 to 1");
+        } else if (a == "--ack-delay" || a == "--erase-ms") {
+            if (!(v = value("ms")) || !parseCount(v, &n) || n > 600000) return usage(a + " needs milliseconds");
+            (a == "--ack-delay" ? opt.ackDelayMs : opt.eraseMs) = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!(v = value("n")) || !parseCount(v, &n)) return usage("--seed needs a whole number");
+            opt.seed = static_cast<uint32_t>(n);
+        } else if (a == "--flash-out") {
+            if (!(v = value("file"))) return usage("--flash-out needs a file");
+            opt.flashOut = v;
+        } else {
+            return usage("unknown option " + a);
+        }
+    }
+    if (pty == !port.empty()) return usage("give either --pty or --port DEVICE");
+
+    int fd = -1;
+    int slaveKeep = -1;
+    if (pty) {
+        fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
+            std::fprintf(stderr, "orq sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+            return 1;
+        }
+        const char* name = ptsname(fd);
+        // Holding the other end open keeps the terminal alive between
+        // clients and lets it be set to raw mode before anyone opens it.
+        slaveKeep = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (slaveKeep < 0 || !makeRaw(slaveKeep, opt.baud)) {
+            std::fprintf(stderr, "orq sim: cannot set up %s: %s\n", name, std::strerror(errno));
+            return 1;
+        }
+        std::printf("%s\n", name);
+        std::fflush(stdout);
+    } else {
+        fd = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 || !makeRaw(fd, opt.baud)) {
+            std::fprintf(stderr, "orq sim: cannot open %s: %s\n", port.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    sim::PacedLine line(opt.baud);
+    sim::SimDevice dev(opt, line, [](const std::string& s) {
+        std::fprintf(stderr, "%s\n", s.c_str());
+        std::fflush(stderr);
+    });
+
+    std::vector<uint8_t> out;
+    uint8_t buf[4096];
+    while (!g_stop) {
+        const double now = nowSeconds();
+        dev.tick(now);
+        out.clear();
+        line.drain(now, out);
+        if (!out.empty()) {
+            const ssize_t w = write(fd, out.data(), out.size());
+            const size_t done = w > 0 ? static_cast<size_t>(w) : 0;
+            // A full terminal buffer (nobody reading) loses what does not fit,
+            // as a UART would.
+            (void)done;
+        }
+        const double next = std::min(dev.nextDue(), line.nextWork(now));
+        int waitMs = static_cast<int>(std::ceil((next - nowSeconds()) * 1000));
+        waitMs = std::max(0, std::min(waitMs, 100));
+        pollfd p{fd, POLLIN, 0};
+        const int r = poll(&p, 1, waitMs);
+        if (r > 0 && (p.revents & POLLIN)) {
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n > 0) dev.receive(buf, static_cast<size_t>(n), nowSeconds());
+        } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !pty) {
+            std::fprintf(stderr, "orq sim: %s went away\n", port.c_str());
+            break;
+        }
+    }
+    if (slaveKeep >= 0) close(slaveKeep);
+    close(fd);
+    return 0;
+}
+
+}  // namespace orq

@@ -1,0 +1,140 @@
+// `orq sim --pty` over a real pseudo-terminal, with a client that knows only
+// the protocol: header, length, checksum, the command catalogue and the
+// bootloader's replies.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "commands.h"
+#include "frames.h"
+#include "receiver.h"
+#include "sim_process.h"
+
+using namespace orq;
+using namespace orq::test;
+
+namespace {
+
+struct Session {
+    SimProcess sim;
+    PtyClient port;
+    Receiver rx;
+    explicit Session(const std::vector<std::string>& args) : sim(args), port(sim.path()) {}
+    bool until(int ms, const std::function<bool()>& done) {
+        return port.pumpUntil(ms, [this](const uint8_t* d, size_t n) { rx.DATA_ANL(d, n); }, done);
+    }
+    void settle(int ms) { port.pump(ms, [this](const uint8_t* d, size_t n) { rx.DATA_ANL(d, n); }); }
+};
+
+struct PidCounter : DecoderListener {
+    int reports = 0;
+    int32_t pid[18][3] = {};
+    void onPidFrame(int k, const int16_t* v, int n) override {
+        ++reports;
+        for (int i = 0; i < n; ++i) pid[3 * (k - 1) + i / 3][i % 3] = static_cast<uint16_t>(v[i]);
+    }
+};
+
+}  // namespace
+
+TEST(SimPty, StreamsTelemetryAndAnswersTheVersionRequest) {
+    Session s({"--rate", "50"});
+    ASSERT_TRUE(s.sim.ok());
+    ASSERT_TRUE(s.port.ok());
+    ASSERT_TRUE(s.until(2000, [&] { return s.rx.framesAccepted > 20; }));
+    EXPECT_EQ(s.rx.badBytes, 0u);
+    s.port.send(buildCmd2(cmd2::READ_VERSION));
+    ASSERT_TRUE(s.until(2000, [&] { return s.rx.rec.HARDWARE_TYPE == 4; }));
+    EXPECT_FLOAT_EQ(s.rx.rec.VER_SOFTWARE, 2.10f);
+    EXPECT_FLOAT_EQ(s.rx.rec.VER_PROTOCOL, 4.00f);
+}
+
+TEST(SimPty, PidWriteThenReadBack) {
+    Session s({});
+    PidCounter pids;
+    s.rx.setListener(&pids);
+    std::array<std::array<int32_t, 3>, 18> want;
+    for (int g = 0; g < 18; ++g) want[g] = {1000 + g, 10 * g, 65535 - g};
+    for (int k = 1; k <= 6; ++k) {
+        const Bytes frame = buildPidFrame(k, want);
+        s.rx.ack.Event_GetCheck.reset();
+        s.port.send(frame);
+        ASSERT_TRUE(s.until(2000, [&] {
+            return s.rx.ack.Event_GetCheck.isSet() && s.rx.ack.Data_Check_Get_Fream.load() == frame[2];
+        })) << "frame " << k;
+        EXPECT_EQ(s.rx.ack.Data_Check_Get.load(), frame.back());
+    }
+    s.port.send(buildCmd2(cmd2::READ_PID));
+    ASSERT_TRUE(s.until(2000, [&] { return pids.reports >= 6; }));
+    for (int g = 0; g < 18; ++g)
+        for (int t = 0; t < 3; ++t) EXPECT_EQ(pids.pid[g][t], want[g][t]) << g << " " << t;
+}
+
+TEST(SimPty, BootloaderSessionThroughFaultsWritesTheImage) {
+    const std::string out = ::testing::TempDir() + "flash-out.bin";
+    std::remove(out.c_str());
+    Session s({"--drop", "0.03", "--corrupt", "0.03", "--resend", "0.03", "--seed", "11", "--erase-ms", "300",
+               "--baud", "500000", "--flash-out", out});
+    ASSERT_TRUE(s.port.ok());
+    std::vector<uint8_t> image(20000);
+    std::mt19937 rng(5);
+    for (auto& b : image) b = static_cast<uint8_t>(rng());
+
+    // Enter the bootloader: a CHECK for F0 with the frame's checksum.
+    const Bytes enter = buildIapEnter();
+    bool entered = false;
+    for (int attempt = 0; attempt < 10 && !entered; ++attempt) {
+        s.rx.ack.Event_GetCheck.reset();
+        s.port.send(enter);
+        entered = s.until(500, [&] {
+            return s.rx.ack.Event_GetCheck.isSet() && s.rx.ack.Data_Check_Get_Fream.load() == 0xF0 &&
+                   s.rx.ack.Data_Check_Get.load() == enter.back();
+        });
+    }
+    ASSERT_TRUE(entered);
+
+    bool erased = false;
+    for (int attempt = 0; attempt < 10 && !erased; ++attempt) {
+        s.rx.ack.Event_IAPCommand.reset();
+        s.port.send(buildIapErase());
+        erased = s.until(1500, [&] {
+            return s.rx.ack.Event_IAPCommand.isSet() && s.rx.ack.Data_IAPCommand.load() == 0 &&
+                   s.rx.ack.Data_IAPCommand_Data1.load() == 1;
+        });
+    }
+    ASSERT_TRUE(erased);
+
+    const size_t D = 249;
+    size_t next = 0;  // 0-based frame index
+    int resends = 0, sends = 0;
+    while (next * D < image.size()) {
+        ASSERT_LT(sends++, 2000);
+        const size_t n = std::min(D, image.size() - next * D);
+        const Bytes frame = buildFirmwareData(static_cast<uint16_t>(next + 1), image.data() + next * D, n);
+        s.rx.ack.Event_IAPCommand.reset();
+        s.port.send(frame);
+        if (!s.until(300, [&] { return s.rx.ack.Event_IAPCommand.isSet(); })) continue;  // lost: send again
+        const uint8_t code = s.rx.ack.Data_IAPCommand.load();
+        const uint16_t number = s.rx.ack.Data_IAPCommand_Data2.load();
+        if (code == 2 && number == next + 1 && s.rx.ack.Data_IAPCommand_Data1.load() == frame.back()) {
+            ++next;
+        } else if (code == 3 && number >= 1 && (number - 1) * D < image.size()) {
+            next = number - 1;
+            ++resends;
+        }
+    }
+    const Bytes end = buildIapEnd(static_cast<uint32_t>(image.size()), crc16Arc(image.data(), image.size()));
+    std::vector<uint8_t> written;
+    for (int attempt = 0; attempt < 20 && written != image; ++attempt) {
+        s.port.send(end);
+        s.settle(200);
+        std::ifstream f(out, std::ios::binary);
+        written.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(written, image);
+    EXPECT_GT(resends, 0);  // the faults really happened
+    EXPECT_NE(s.sim.stderrText().find("image verified, 20000 bytes"), std::string::npos) << s.sim.stderrText();
+}

@@ -1,0 +1,126 @@
+#include "sim_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace orq::test {
+
+std::string orqBinary() {
+    if (const char* env = std::getenv("ORQ_BIN")) return env;
+#ifdef ORQ_BIN
+    return ORQ_BIN;
+#else
+    return "orq";
+#endif
+}
+
+SimProcess::SimProcess(const std::vector<std::string>& args) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        std::vector<std::string> all = {orqBinary(), "sim", "--pty"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    errFd_ = err[0];
+    fcntl(errFd_, F_SETFL, O_NONBLOCK);
+    // The first stdout line is the device path.
+    std::string line;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0) {
+        char c[256];
+        const ssize_t n = read(out[0], c, sizeof c);
+        if (n <= 0) break;
+        line.append(c, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    if (line.find('\n') != std::string::npos) path_ = line.substr(0, line.find('\n'));
+}
+
+SimProcess::~SimProcess() {
+    kill();
+    if (errFd_ >= 0) close(errFd_);
+}
+
+void SimProcess::kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int st;
+        waitpid(pid_, &st, 0);
+        pid_ = -1;
+    }
+}
+
+std::string SimProcess::stderrText() {
+    char buf[4096];
+    ssize_t n;
+    while (errFd_ >= 0 && (n = read(errFd_, buf, sizeof buf)) > 0) err_.append(buf, static_cast<size_t>(n));
+    return err_;
+}
+
+PtyClient::PtyClient(const std::string& path) {
+    fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) return;
+    termios t{};
+    tcgetattr(fd_, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd_, TCSANOW, &t);
+}
+
+PtyClient::~PtyClient() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void PtyClient::send(const std::vector<uint8_t>& bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const ssize_t n = write(fd_, bytes.data() + at, bytes.size() - at);
+        if (n > 0) {
+            at += static_cast<size_t>(n);
+        } else {
+            pollfd p{fd_, POLLOUT, 0};
+            poll(&p, 1, 100);
+        }
+    }
+}
+
+void PtyClient::pump(int ms, const std::function<void(const uint8_t*, size_t)>& sink) {
+    pumpUntil(ms, sink, [] { return false; });
+}
+
+bool PtyClient::pumpUntil(int ms, const std::function<void(const uint8_t*, size_t)>& sink,
+                          const std::function<bool()>& done) {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::milliseconds(ms);
+    uint8_t buf[4096];
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::min<long long>(left, 20))) > 0) {
+            const ssize_t n = read(fd_, buf, sizeof buf);
+            if (n > 0) sink(buf, static_cast<size_t>(n));
+        }
+    }
+    return true;
+}
+
+}  // namespace orq::test

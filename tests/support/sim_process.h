@@ -1,0 +1,53 @@
+// Test support: runs `orq sim --pty` as a child process and talks to it over
+// the pseudo-terminal with plain POSIX calls, as any client would.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orq::test {
+
+class SimProcess {
+public:
+    // Starts `orq sim --pty` with the extra arguments; waits for the path.
+    explicit SimProcess(const std::vector<std::string>& args);
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool ok() const { return !path_.empty(); }
+    // Everything the simulator wrote on stderr so far.
+    std::string stderrText();
+    void kill();
+
+private:
+    pid_t pid_ = -1;
+    int errFd_ = -1;
+    std::string path_;
+    std::string err_;
+};
+
+// A raw, non-blocking connection to a serial device path.
+class PtyClient {
+public:
+    explicit PtyClient(const std::string& path);
+    ~PtyClient();
+    bool ok() const { return fd_ >= 0; }
+    void send(const std::vector<uint8_t>& bytes);
+    // Reads what is there within `ms` and hands it to `sink`.
+    void pump(int ms, const std::function<void(const uint8_t*, size_t)>& sink);
+    // Pumps until `done` returns true or `ms` pass; returns done().
+    bool pumpUntil(int ms, const std::function<void(const uint8_t*, size_t)>& sink, const std::function<bool()>& done);
+
+private:
+    int fd_ = -1;
+};
+
+std::string orqBinary();
+
+}  // namespace orq::test
