@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // At most one incomplete frame may stay buffered.
     if (rx.bufferedBytes() >= static_cast<int>(orq::kMaxReportFrame)) __builtin_trap();
-    if (listener.calls == SIZE_MAX) __builtin_trap();  // keeps the listener's work observable
+    asm volatile("" : : "r"(listener.calls));  // keeps the listener's work observable
     return 0;
 }

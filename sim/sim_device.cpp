@@ -53,7 +53,7 @@ void SimDevice::defaultPid(uint16_t out[54]) {
 }
 
 SimDevice::SimDevice(const SimOptions& opt, Output& out, std::function<void(const std::string&)> log)
-    : opt_(opt), out_(out), log_(std::move(log)), rng_(opt.seed) {
+    : opt_(opt), out_(out), log_(std::move(log)), rng_(opt.seed), telemetryRng_(opt.seed ^ 0x5EEDu) {
     ORQ_DT_Init(&dt_);
     dt_.write = &SimDevice::writeBytes;
     dt_.user = this;
@@ -70,18 +70,19 @@ SimDevice::SimDevice(const SimOptions& opt, Output& out, std::function<void(cons
     for (double& d : nextDue_) d = -1;
 }
 
-bool SimDevice::chance(double p) {
+bool SimDevice::chance(double p, std::mt19937& rng) {
     if (p <= 0) return false;
-    return std::uniform_real_distribution<double>(0, 1)(rng_) < p;
+    return std::uniform_real_distribution<double>(0, 1)(rng) < p;
 }
 
 void SimDevice::writeBytes(void* user, const uint8_t* data, uint16_t len) {
     SimDevice* s = static_cast<SimDevice*>(user);
-    if (s->chance(s->opt_.drop)) return;
+    std::mt19937& rng = s->replying_ ? s->rng_ : s->telemetryRng_;
+    if (s->chance(s->opt_.drop, rng)) return;
     std::vector<uint8_t> frame(data, data + len);
-    if (s->chance(s->opt_.corrupt)) {
-        const size_t at = std::uniform_int_distribution<size_t>(0, frame.size() - 1)(s->rng_);
-        frame[at] ^= static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(s->rng_));
+    if (s->chance(s->opt_.corrupt, rng)) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, frame.size() - 1)(rng);
+        frame[at] ^= static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(rng));
     }
     if (s->replying_)
         s->out_.reply(std::move(frame), s->now_ + s->opt_.ackDelayMs / 1000.0 + s->replyDelay_);
@@ -98,8 +99,8 @@ void SimDevice::receive(const uint8_t* data, size_t len, double now) {
 
 void SimDevice::onFrame(orq_dt_t* dt, const orq_dt_frame_t* f) {
     SimDevice* s = self(dt);
-    if (s->chance(s->opt_.drop)) return;
-    if (!s->chance(s->opt_.corrupt)) {
+    if (s->chance(s->opt_.drop, s->rng_)) return;
+    if (!s->chance(s->opt_.corrupt, s->rng_)) {
         ORQ_DT_Dispatch(dt, f);
         return;
     }
@@ -188,7 +189,7 @@ void SimDevice::onFwData(orq_dt_t* dt, const orq_dt_frame_t* f, uint16_t number,
     SimDevice* s = self(dt);
     if (!s->boot_) return;
     const bool good = f->sum_rx == f->sum_calc;
-    if (good && number == s->expected_ && !s->chance(s->opt_.resend)) {
+    if (good && number == s->expected_ && !s->chance(s->opt_.resend, s->rng_)) {
         s->image_.insert(s->image_.end(), data, data + n);
         s->lastSum_ = f->sum_calc;
         ++s->expected_;
@@ -277,6 +278,7 @@ void SimDevice::sendReport(int kind, double t) {
     const double battery = 12.6 - std::fmod(t * (armed ? 0.004 : 0.001), 2.0);
     const double rr = roll * kPi / 180, pr = pitch * kPi / 180, yr = yaw * kPi / 180;
     std::normal_distribution<double> noise(0, 6);
+    auto n = [&] { return noise(telemetryRng_); };
 
     switch (kind) {
         case K_STATUS:
@@ -285,14 +287,14 @@ void SimDevice::sendReport(int kind, double t) {
                               static_cast<uint8_t>(ch[5] > 1700 ? 3 : ch[5] > 1300 ? 2 : 1), armed ? 1 : 0);
             break;
         case K_SENSER: {
-            const int16_t acc[3] = {s16(-4096 * std::sin(pr) + noise(rng_)),
-                                    s16(4096 * std::sin(rr) * std::cos(pr) + noise(rng_)),
-                                    s16(4096 * std::cos(rr) * std::cos(pr) + noise(rng_))};
-            const int16_t gyro[3] = {s16(35 * 7 * 1.5 * std::cos(7 * t) + noise(rng_)),
-                                     s16(30 * 5 * 1.2 * std::cos(5 * t + 0.5) + noise(rng_)),
-                                     s16(40 / 9.0 * std::cos(t / 9) * 16 + noise(rng_))};
-            const int16_t mag[3] = {s16(300 * std::cos(yr) + noise(rng_)), s16(-300 * std::sin(yr) + noise(rng_)),
-                                    s16(-400 + noise(rng_))};
+            const int16_t acc[3] = {s16(-4096 * std::sin(pr) + n()),
+                                    s16(4096 * std::sin(rr) * std::cos(pr) + n()),
+                                    s16(4096 * std::cos(rr) * std::cos(pr) + n())};
+            const int16_t gyro[3] = {s16(35 * 7 * 1.5 * std::cos(7 * t) + n()),
+                                     s16(30 * 5 * 1.2 * std::cos(5 * t + 0.5) + n()),
+                                     s16(40 / 9.0 * std::cos(t / 9) * 16 + n())};
+            const int16_t mag[3] = {s16(300 * std::cos(yr) + n()), s16(-300 * std::sin(yr) + n()),
+                                    s16(-400 + n())};
             ORQ_DT_SendSenser(&dt_, acc, gyro, mag);
             break;
         }

@@ -69,7 +69,7 @@ private:
     static void onBoot(orq_dt_t* dt, uint16_t sta, const uint8_t* p, uint8_t len);
     static void onFwData(orq_dt_t* dt, const orq_dt_frame_t* f, uint16_t number, const uint8_t* data, uint8_t n);
 
-    bool chance(double p);
+    bool chance(double p, std::mt19937& rng);
     void sendReport(int kind, double t);
     void sendPidReports();
     void sendVersion();
@@ -78,7 +78,11 @@ private:
     SimOptions opt_;
     Output& out_;
     std::function<void(const std::string&)> log_;
+    // Faults on commands and replies draw from their own stream, so a seed
+    // gives the same faults for the same exchange however long the
+    // telemetry ran before it.
     std::mt19937 rng_;
+    std::mt19937 telemetryRng_;
     orq_dt_t dt_{};
 
     double now_ = 0;

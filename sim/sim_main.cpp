@@ -7,11 +7,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "line.h"
 #include "sim_device.h"
@@ -166,8 +169,22 @@ int runSim(int argc, char** argv) {
 
     std::vector<uint8_t> out;
     uint8_t buf[4096];
+    // Received bytes reach the device at line rate too, as through a UART:
+    // a pseudo-terminal alone would deliver them at memory speed.
+    std::deque<uint8_t> inbox;
+    double rxCredit = 0, rxLast = nowSeconds();
+    const double bytesPerSecond = opt.baud / 10.0;
     while (!g_stop) {
         const double now = nowSeconds();
+        rxCredit = std::min(rxCredit + (now - rxLast) * bytesPerSecond, bytesPerSecond * 0.01 + 64);
+        rxLast = now;
+        if (!inbox.empty() && rxCredit >= 1) {
+            const size_t n = std::min(inbox.size(), static_cast<size_t>(rxCredit));
+            std::vector<uint8_t> take(inbox.begin(), inbox.begin() + static_cast<long>(n));
+            inbox.erase(inbox.begin(), inbox.begin() + static_cast<long>(n));
+            rxCredit -= static_cast<double>(n);
+            dev.receive(take.data(), take.size(), now);
+        }
         dev.tick(now);
         out.clear();
         line.drain(now, out);
@@ -178,14 +195,15 @@ int runSim(int argc, char** argv) {
             // as a UART would.
             (void)done;
         }
-        const double next = std::min(dev.nextDue(), line.nextWork(now));
+        double next = std::min(dev.nextDue(), line.nextWork(now));
+        if (!inbox.empty()) next = std::min(next, now + 0.001);
         int waitMs = static_cast<int>(std::ceil((next - nowSeconds()) * 1000));
         waitMs = std::max(0, std::min(waitMs, 100));
         pollfd p{fd, POLLIN, 0};
         const int r = poll(&p, 1, waitMs);
         if (r > 0 && (p.revents & POLLIN)) {
             const ssize_t n = read(fd, buf, sizeof buf);
-            if (n > 0) dev.receive(buf, static_cast<size_t>(n), nowSeconds());
+            if (n > 0) inbox.insert(inbox.end(), buf, buf + n);
         } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !pty) {
             std::fprintf(stderr, "orq sim: %s went away\n", port.c_str());
             break;

@@ -34,9 +34,9 @@ public:
         if (events) std::printf("{\"sum_error\":\"%02X\",\"len\":%u}\n", fnCode, len);
     }
     void onPidFrame(int k, const int16_t* values, int count) override {
-        // As the settings page shows them: its fields hold 0..65535, so a
-        // negative wire value shows as 0.
-        for (int i = 0; i < count; ++i) pid[3 * (k - 1) + i / 3][i % 3] = std::max<int32_t>(0, values[i]);
+        // As the settings page shows them: the device's raw 16-bit values,
+        // 0..65535, so that what was written reads back unchanged.
+        for (int i = 0; i < count; ++i) pid[3 * (k - 1) + i / 3][i % 3] = static_cast<uint16_t>(values[i]);
     }
 };
 

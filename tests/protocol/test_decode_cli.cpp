@@ -68,7 +68,7 @@ TEST(DecodeCli, PrintsRecordCountersPidAndMailboxes) {
         EXPECT_TRUE(has(r.out, "\"Gps_Data\":{\"Sta\":3,\"Svn\":12,\"Lat\":12.3456789,"));
         EXPECT_TRUE(has(r.out, "\"USER_DATA\":[0,0,0,"));
         EXPECT_TRUE(has(r.out, "\"DATA_ERROR\":true"));
-        EXPECT_TRUE(has(r.out, "\"pid\":[[100,0,3],[4,5,6],[7,8,9],[65535,65535,65535],"));
+        EXPECT_TRUE(has(r.out, "\"pid\":[[100,65535,3],[4,5,6],[7,8,9],[65535,65535,65535],"));
         EXPECT_TRUE(has(r.out, "\"check\":{\"Data_Check_Get_Fream\":16,\"Data_Check_Get\":138}"));
         EXPECT_TRUE(has(r.out, "\"iap\":{\"Data_IAPCommand\":2,\"Data_IAPCommand_Data1\":85,\"Data_IAPCommand_Data2\":7}"));
     }

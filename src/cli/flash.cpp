@@ -1,0 +1,102 @@
+// orq flash: writes a firmware file into a board through its bootloader.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli.h"
+#include "firmware.h"
+#include "link_cli.h"
+#include "workers.h"
+
+namespace orq {
+
+namespace {
+
+int usage(const std::string& msg) {
+    std::fprintf(stderr, "orq flash: %s\n", msg.c_str());
+    std::fprintf(stderr,
+                 "usage: orq flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] [--attempt-ms MS] FILE\n"
+                 "  frame kinds: 0 NRF24L01 (32-byte frames), 1 radio serial (50), 2 USB HID (50),\n"
+                 "               3 wired serial (256, the default), 4 custom (--frame-len 10..260)\n");
+    return 2;
+}
+
+void drawProgress(int percent) {
+    static int last = -1;
+    if (percent == last) return;
+    last = percent;
+    const int width = 40, filled = percent * width / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(width - filled), ' ').c_str(), percent);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int runFlash(int argc, char** argv) {
+    LinkOptions lo;
+    std::string err;
+    std::vector<std::string> rest = parseLinkOptions(argc, argv, &lo, &err);
+    if (!err.empty()) return usage(err);
+    UploadOptions uo;
+    std::string file;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        long long n = 0;
+        if (rest[i] == "--frame-kind" || rest[i] == "--frame-len") {
+            if (i + 1 >= rest.size() || !parseCount(rest[i + 1].c_str(), &n)) return usage(rest[i] + " needs a number");
+            (rest[i] == "--frame-kind" ? uo.frameKind : uo.customFrameLen) = static_cast<int>(std::min(n, 100000LL));
+            ++i;
+        } else if (rest[i].size() > 1 && rest[i][0] == '-') {
+            return usage("unknown option " + rest[i]);
+        } else if (file.empty()) {
+            file = rest[i];
+        } else {
+            return usage("only one firmware file");
+        }
+    }
+    if (file.empty()) return usage("no firmware file");
+    if (uo.frameKind < 0 || uo.frameKind > 4) return usage("--frame-kind must be 0..4");
+
+    FirmwareImage image;
+    if (!loadFirmwareFile(file, &image, &err)) {
+        std::fprintf(stderr, "orq flash: %s\n", err.c_str());
+        return 2;
+    }
+    int D = 0, F = 0;
+    QString reason;
+    if (!checkUpload(image, uo, &D, &F, &reason)) {
+        std::fprintf(stderr, "orq flash: %s\n", reason.toUtf8().constData());
+        return 2;
+    }
+    std::fprintf(stderr, "orq flash: %s image, %zu bytes, CRC 0x%04X, %d frames of up to %d bytes\n",
+                 image.hasHeader ? "ORQ" : "plain", image.data.size(), image.crc, F, D);
+
+    LinkSession s(lo);
+    if (!s.open(&err)) {
+        std::fprintf(stderr, "orq flash: %s\n", err.c_str());
+        return 1;
+    }
+    const bool tty = isatty(2);
+    bool ok = false;
+    Worker worker;
+    worker.start([&](const std::atomic<bool>& stop) {
+        ok = runFirmwareUpload(
+            *s.link, image, uo,
+            [&](int p) {
+                if (tty) drawProgress(p);
+            },
+            stop, &reason);
+        QMetaObject::invokeMethod(&s.app(), &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    s.app().exec();
+    worker.stopAndWait([] { QCoreApplication::processEvents(); });
+    if (tty) std::fprintf(stderr, "\n");
+    if (!ok) {
+        std::fprintf(stderr, "orq flash: %s\n", reason.toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace orq

@@ -1,0 +1,43 @@
+// Shared plumbing of the commands that talk to a board over a serial port.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "link_manager.h"
+#include "receiver.h"
+
+namespace orq {
+
+struct LinkOptions {
+    std::string port;
+    std::string baud = "115200";
+    int attemptMs = 1000;   // wait per acknowledged attempt
+    int eraseWaitMs = 10000;
+};
+
+// Takes --port, --baud and --attempt-ms from argv; returns the arguments
+// left over, or sets `error`.
+std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* opt, std::string* error);
+
+// A Qt event loop, the receive path and an open serial link; log lines go
+// to stdout, one per line.
+class LinkSession {
+public:
+    explicit LinkSession(const LinkOptions& opt);
+    bool open(std::string* error);
+    QCoreApplication& app() { return *app_; }
+    Receiver rx;
+    std::unique_ptr<LinkManager> link;
+
+private:
+    int argc_ = 1;
+    char* argv_[2];
+    std::unique_ptr<QCoreApplication> app_;
+    LinkOptions opt_;
+};
+
+}  // namespace orq

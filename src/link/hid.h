@@ -1,0 +1,104 @@
+// USB HID: the device interface the link uses, its hidapi implementation, a
+// fake for tests, and the identification of the maker's boards.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+#include <atomic>
+#include <mutex>
+
+namespace orq {
+
+struct HidDeviceInfo {
+    std::string path;
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    std::string product;   // the device's own product string
+};
+
+// One opened HID device. Input reports arrive through inputReport() on the
+// thread that owns the object.
+class HidPort : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual bool open(QString* error) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Bytes per output report, report number included.
+    virtual int outputReportLength() const = 0;
+    virtual bool writeReport(const uint8_t* data, size_t len) = 0;
+
+signals:
+    void inputReport(QByteArray report);  // report number first
+};
+
+// A device through hidapi (hidraw). Input is read on a thread of its own and
+// handed to the owner's thread.
+class HidapiPort : public HidPort {
+    Q_OBJECT
+public:
+    explicit HidapiPort(std::string path, int outputReportLength = 65, QObject* parent = nullptr);
+    ~HidapiPort() override;
+    bool open(QString* error) override;
+    void close() override;
+    bool isOpen() const override { return dev_ != nullptr; }
+    int outputReportLength() const override { return reportLen_; }
+    bool writeReport(const uint8_t* data, size_t len) override;
+
+    static std::vector<HidDeviceInfo> enumerate();
+
+private:
+    std::string path_;
+    int reportLen_;
+    void* dev_ = nullptr;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+};
+
+// A device that lives in memory: what the link writes is kept, and tests
+// inject input reports.
+class FakeHidPort : public HidPort {
+    Q_OBJECT
+public:
+    explicit FakeHidPort(int outputReportLength = 65, QObject* parent = nullptr)
+        : HidPort(parent), reportLen_(outputReportLength) {}
+    bool open(QString*) override {
+        open_ = true;
+        return true;
+    }
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    int outputReportLength() const override { return reportLen_; }
+    bool writeReport(const uint8_t* data, size_t len) override;
+    void inject(const QByteArray& report) { emit inputReport(report); }
+
+    bool failWrites = false;
+    std::vector<std::vector<uint8_t>> written;
+    std::function<void(const std::vector<uint8_t>&)> onWrite;
+
+private:
+    int reportLen_;
+    bool open_ = false;
+};
+
+// The maker's boards, known by vendor 0483 and their product IDs.
+struct HidIdentity {
+    QString vid;   // four upper-case hex digits
+    QString pid;
+    QString hardwareName;  // "未知" when not one of the maker's boards
+    bool recognised = false;
+};
+HidIdentity IdentifyHidDevice(uint16_t vendorId, uint16_t productId);
+// The search of the "搜索" button: from the device after `current`, wrapping
+// once to device 0; returns the index of the first recognised device, or 0
+// when none is (or -1 for an empty list).
+int searchHidDevices(const std::vector<HidDeviceInfo>& devices, int current);
+
+}  // namespace orq

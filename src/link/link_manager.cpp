@@ -1,0 +1,285 @@
+#include "link_manager.h"
+
+#include <QSerialPortInfo>
+#include <QThread>
+
+#include <chrono>
+
+#include "frames.h"
+#include "texts.h"
+
+namespace orq {
+
+namespace {
+
+// The baud-rate list's text as a rate: a plain positive decimal number.
+bool parseBaud(const QString& text, qint32* out) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) return false;
+    for (QChar c : t)
+        if (!c.isDigit() || c.unicode() > '9') return false;
+    const qint64 v = t.toLongLong();
+    if (v <= 0) return false;
+    *out = static_cast<qint32>(v);
+    return true;
+}
+
+}  // namespace
+
+LinkManager::LinkManager(Receiver& rx, QObject* parent) : QObject(parent), rx_(rx) {
+    connect(&serial_, &QSerialPort::readyRead, this, &LinkManager::onSerialReadyRead);
+    connect(&serial_, &QSerialPort::errorOccurred, this, &LinkManager::onSerialError);
+}
+
+LinkManager::~LinkManager() {
+    if (serial_.isOpen()) serial_.close();
+    if (hid_) hid_->close();
+}
+
+bool LinkManager::btn_linkClick(const QString& kindText, QString* error) {
+    const bool wasOpen = Link_OK;
+    if (!Link_OK) {
+        if (kindText == QLatin1String("COM")) {
+            qint32 baud = 0;
+            if (!parseBaud(baudText, &baud)) {
+                // Nothing is opened and nothing changes on screen.
+                if (error)
+                    *error = QStringLiteral("波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。").arg(baudText);
+                return false;
+            }
+            Link_Model = T_Link_Model::COM;
+            Link_OK = ComOpen();
+        } else if (kindText == QLatin1String("USB_HID")) {
+            Link_Model = T_Link_Model::HID;
+            QString why;
+            const bool ok = HidOpen(&why);
+            if (!ok) {
+                if (error) *error = why;
+                return false;
+            }
+            Link_OK = true;
+        }
+    } else {
+        if (kindText == QLatin1String("COM"))
+            Link_OK = !ComClose();
+        else if (kindText == QLatin1String("USB_HID"))
+            Link_OK = !HidClose();
+    }
+    rx_.sw.hid = Link_Model == T_Link_Model::HID;
+    if (Link_OK != wasOpen || !Link_OK) emit stateChanged(Link_OK);
+    return true;
+}
+
+QString LinkManager::linkTypeLabel(const QString& kindText) const {
+    if (Link_OK && kindText == QLatin1String("COM"))
+        return QStringLiteral("COM:") + portName + QChar('\r') + QStringLiteral("BAUD:") + baudText;
+    if (Link_OK && kindText == QLatin1String("USB_HID"))
+        return QStringLiteral("VID:") + hidVidText + QChar('\r') + QStringLiteral("PID:") + hidPidText;
+    return QStringLiteral("COM:#\rBAUD:#");
+}
+
+bool LinkManager::ComOpen() {
+    if (serial_.isOpen()) return true;
+    qint32 baud = 115200;
+    parseBaud(baudText, &baud);
+    serial_.setPortName(portName);
+    serial_.setReadBufferSize(4000);
+    serial_.setBaudRate(baud);
+    serial_.setDataBits(QSerialPort::Data8);
+    serial_.setParity(QSerialPort::NoParity);
+    serial_.setStopBits(QSerialPort::OneStop);
+    serial_.setFlowControl(QSerialPort::NoFlowControl);
+    if (portName.isEmpty() || !serial_.open(QIODevice::ReadWrite)) {
+        addLog(QString::fromUtf8(text::kSerialOpenFailed));
+        if (serial_.isOpen()) serial_.close();
+        return false;
+    }
+    serial_.clear();
+    return true;
+}
+
+bool LinkManager::ComClose() {
+    if (serial_.isOpen()) serial_.close();
+    return !serial_.isOpen();
+}
+
+bool LinkManager::HidOpen(QString* error) {
+    if (hid_ && hid_->isOpen()) return true;
+    if (!hidFactory) {
+        if (error) *error = QStringLiteral("没有选择USB HID设备");
+        return false;
+    }
+    hid_ = hidFactory();
+    if (!hid_) {
+        if (error) *error = QStringLiteral("没有选择USB HID设备");
+        return false;
+    }
+    connect(hid_.get(), &HidPort::inputReport, this, &LinkManager::onHidReport);
+    return hid_->open(error);
+}
+
+bool LinkManager::HidClose() {
+    if (hid_) hid_->close();
+    return true;
+}
+
+void LinkManager::onSerialReadyRead() {
+    const QByteArray chunk = serial_.readAll();
+    feed(reinterpret_cast<const uint8_t*>(chunk.constData()), static_cast<size_t>(chunk.size()));
+}
+
+void LinkManager::onSerialError(QSerialPort::SerialPortError e) {
+    // A vanished port (an unplugged adapter, a simulator that ended) reports
+    // read or resource errors until it is closed: close the link as the
+    // device-change handling does, without a log line.
+    if (e != QSerialPort::ReadError && e != QSerialPort::ResourceError) return;
+    serial_.close();
+    if (Link_OK && Link_Model == T_Link_Model::COM) btn_linkClick(QStringLiteral("COM"));
+}
+
+void LinkManager::onHidReport(const QByteArray& report) {
+    const uint8_t* payload = nullptr;
+    const size_t n = hidReportPayload(reinterpret_cast<const uint8_t*>(report.constData()),
+                                      static_cast<size_t>(report.size()), &payload);
+    feed(payload, n);
+}
+
+void LinkManager::feed(const uint8_t* data, size_t len) {
+    rx_.DATA_ANL(data, len);
+    emit chunkReceived(static_cast<int>(len));
+}
+
+bool LinkManager::ComSend(const Bytes& bytes) {
+    if (!serial_.isOpen()) return false;
+    const qint64 w = serial_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (w != static_cast<qint64>(bytes.size())) {
+        ComClose();
+        addLog(QString::fromUtf8(text::kSerialSendFailed));
+        return false;
+    }
+    serial_.flush();
+    TX_BYTE_CNT += bytes.size();
+    return true;
+}
+
+bool LinkManager::HidSend(const Bytes& bytes) {
+    if (!hid_ || !hid_->isOpen()) return false;
+    const int R = hid_->outputReportLength();
+    if (R < 3) return false;
+    const size_t room = static_cast<size_t>(R - 2);
+    std::vector<uint8_t> report(static_cast<size_t>(R), 0);
+    size_t p = 0;
+    while (p < bytes.size()) {
+        const size_t n = std::min(room, bytes.size() - p);
+        std::fill(report.begin() + 1, report.end(), 0);
+        report[1] = static_cast<uint8_t>(n);
+        std::copy(bytes.begin() + static_cast<long>(p), bytes.begin() + static_cast<long>(p + n), report.begin() + 2);
+        if (!hid_->writeReport(report.data(), report.size())) {
+            HidClose();
+            addLog(QString::fromUtf8(text::kLinkSendFailed));
+            return false;
+        }
+        p += n;
+    }
+    TX_BYTE_CNT += bytes.size();
+    return true;
+}
+
+bool LinkManager::sendOnOwnThread(const Bytes& bytes) {
+    if (Link_Model == T_Link_Model::COM) return ComSend(bytes);
+    if (Link_Model == T_Link_Model::HID) return HidSend(bytes);
+    return false;
+}
+
+bool LinkManager::LinkSend(const Bytes& bytes) {
+    if (!Link_OK) return false;
+    if (QThread::currentThread() == thread()) return sendOnOwnThread(bytes);
+    // The link belongs to its own thread: hand the block over and wait for
+    // the write, so a frame is always written whole and in order.
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        this, [&] { ok = Link_OK && sendOnOwnThread(bytes); }, Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+bool LinkManager::LinkSendString(const std::string& text, bool hex) {
+    const std::string raw = hex ? HexTextToBytes(text) : text;
+    if (LinkSend(Bytes(raw.begin(), raw.end()))) return true;
+    addLog(QString::fromUtf8(text::kLinkSendFailed));
+    return false;
+}
+
+bool LinkManager::waitEvent(const ManualResetEvent& e, int ms, const std::atomic<bool>* stop) {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now());
+        if (left.count() <= 0) return e.isSet();
+        if (e.wait(std::min(left, std::chrono::milliseconds(20)))) return true;
+        if (stop && *stop) return false;
+    }
+}
+
+bool LinkManager::LinkSendCheck(const Bytes& frame, int attempts, const std::atomic<bool>* stop) {
+    if (frame.size() < 6) return false;
+    const uint8_t S = frameSum(frame.data(), frame.size() - 1);
+    const uint8_t F = frame[2];
+    AckMailboxes& ack = rx_.ack;
+    using clock = std::chrono::steady_clock;
+    for (int a = 1; a <= attempts; ++a) {
+        if (stop && *stop) return false;
+        if (!LinkSend(frame)) continue;
+        const auto deadline = clock::now() + std::chrono::milliseconds(attemptWaitMs);
+        for (;;) {
+            const int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count());
+            if (!waitEvent(ack.Event_GetCheck, std::max(left, 0), stop)) {
+                if (stop && *stop) return false;
+                addLog(QString::fromUtf8(text::kCheckTimeout) + QString::number(a));
+                break;
+            }
+            ack.Event_GetCheck.reset();
+            // A confirmation of another frame (late, or stray) says nothing
+            // about this one: keep waiting for the rest of the attempt.
+            if (ack.Data_Check_Get_Fream.load() != F) continue;
+            if (ack.Data_Check_Get.load() == S) return true;
+            addLog(QString::fromUtf8(text::kCheckSumError) + QString::number(a));
+            break;
+        }
+    }
+    addLog(QString::fromUtf8(text::kSendFailed));
+    return false;
+}
+
+bool LinkManager::LinkSendIap(const Bytes& frame, int attempts, int frameCount, int* binFrameCnt,
+                              const std::atomic<bool>* stop) {
+    if (frame.size() < 6) return false;
+    const uint8_t S = frameSum(frame.data(), frame.size() - 1);
+    const uint16_t N = static_cast<uint16_t>(frame[4] << 8 | frame[5]);
+    AckMailboxes& ack = rx_.ack;
+    for (int a = 1; a <= attempts; ++a) {
+        if (stop && *stop) return false;
+        if (!LinkSend(frame)) continue;
+        if (!waitEvent(ack.Event_IAPCommand, attemptWaitMs, stop)) {
+            if (stop && *stop) return false;
+            addLog(QString::fromUtf8(text::kCheckTimeout) + QString::number(a));
+            continue;
+        }
+        ack.Event_IAPCommand.reset();
+        const uint8_t code = ack.Data_IAPCommand.load();
+        const uint8_t d1 = ack.Data_IAPCommand_Data1.load();
+        const uint16_t d2 = ack.Data_IAPCommand_Data2.load();
+        if (code == iap_reply::ACCEPTED && d1 == S && d2 == N) return true;
+        if (code == iap_reply::RESEND) {
+            // A request for a frame the image does not have cannot be
+            // followed: the frame counts as not accepted.
+            if (d2 < 1 || d2 > frameCount) return false;
+            *binFrameCnt = d2 - 1;
+            addLog(QString::fromUtf8(text::kResendFrom) + QString::number(d2) + QString::fromUtf8(text::kFrameSuffix));
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace orq

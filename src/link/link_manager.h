@@ -1,0 +1,96 @@
+// The device link: opens and closes the serial port or the HID device, feeds
+// every received chunk to the receive path, and puts bytes on the link,
+// including the two acknowledged send operations.
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "hid.h"
+#include "receiver.h"
+#include "record.h"
+
+namespace orq {
+
+class LinkManager : public QObject {
+    Q_OBJECT
+public:
+    // The receive path lives on this object's thread, as does the link.
+    explicit LinkManager(Receiver& rx, QObject* parent = nullptr);
+    ~LinkManager() override;
+
+    // AddLog: must be callable from any thread; lines keep call order.
+    std::function<void(const QString&)> addLog = [](const QString&) {};
+
+    // Settings the link button reads.
+    QString portName;          // serial device name or path
+    QString baudText = QStringLiteral("115200");
+    std::function<std::unique_ptr<HidPort>()> hidFactory;  // the selected HID device
+    QString hidVidText = QStringLiteral("VID"), hidPidText = QStringLiteral("PID");
+
+    // Link state.
+    bool Link_OK = false;
+    T_Link_Model Link_Model = T_Link_Model::COM;
+    std::atomic<uint64_t> TX_BYTE_CNT{0};
+
+    // The link button: opens or closes the link of the kind named by the
+    // selected item text ("COM", "TCP", "UDP", "USB_HID"). Returns false and
+    // fills `error` for a failure the user must see in a message box (a bad
+    // baud rate, a HID device that will not open).
+    bool btn_linkClick(const QString& kindText, QString* error = nullptr);
+    QString linkTypeLabel(const QString& kindText) const;
+
+    bool ComOpen();
+    bool ComClose();
+    bool HidOpen(QString* error);
+    bool HidClose();
+    bool serialOpen() const { return serial_.isOpen(); }
+    HidPort* hid() const { return hid_.get(); }
+
+    // Transmit path. LinkSend and LinkSendString may be called from any
+    // thread; the acknowledged operations only from worker threads, since
+    // they wait for the receive path.
+    bool ComSend(const Bytes& bytes);
+    bool HidSend(const Bytes& bytes);
+    bool LinkSend(const Bytes& bytes);
+    bool LinkSendString(const std::string& text, bool hex);
+    bool LinkSendCheck(const Bytes& frame, int attempts, const std::atomic<bool>* stop = nullptr);
+    // frameCount: data frames of the image; a resend request outside
+    // 1..frameCount counts as a frame not accepted. On a resend request for
+    // frame N, *binFrameCnt becomes N - 1.
+    bool LinkSendIap(const Bytes& frame, int attempts, int frameCount, int* binFrameCnt,
+                     const std::atomic<bool>* stop = nullptr);
+
+    // Waits per attempt; shorter in tests.
+    int attemptWaitMs = 1000;
+    int eraseWaitMs = 10000;
+
+    Receiver& receiver() { return rx_; }
+    // Waits for an event in short slices so that a stop request ends the wait.
+    static bool waitEvent(const ManualResetEvent& e, int ms, const std::atomic<bool>* stop);
+
+signals:
+    void stateChanged(bool open);
+    // Raw chunk, after the receive path has taken it (terminal, recorders).
+    void chunkReceived(int bytes);
+
+private:
+    void onSerialReadyRead();
+    void onSerialError(QSerialPort::SerialPortError e);
+    void onHidReport(const QByteArray& report);
+    void feed(const uint8_t* data, size_t len);
+    bool sendOnOwnThread(const Bytes& bytes);
+
+    Receiver& rx_;
+    QSerialPort serial_;
+    std::unique_ptr<HidPort> hid_;
+};
+
+}  // namespace orq

@@ -1,0 +1,66 @@
+// The two long exchanges with the device, free of any window: the PID write
+// sequence and the firmware upload. Each runs on a worker thread, logs
+// through the link's AddLog and can be stopped between frames.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "firmware.h"
+#include "link_manager.h"
+
+namespace orq {
+
+using PidValues = std::array<std::array<int32_t, 3>, 18>;  // P, I, D of groups 1..18
+
+// Writes the 18 PID groups as six acknowledged frames; frames whose nine
+// values are all 65535 (no value) are skipped. `readFields` is asked for the
+// values each time a frame is considered. True when every frame that was
+// sent was confirmed and the sequence was not stopped.
+bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields, const std::atomic<bool>& stop);
+
+struct UploadOptions {
+    int frameKind = 3;        // item of the link-kind list, 0..4
+    int customFrameLen = 100; // frame length for item 4
+};
+
+// Writes the image through the bootloader: synchronisation, erase, numbered
+// data frames with resends, end frames. `progress` gets 0..100. Returns true
+// only when the upload completed; otherwise `reason` says why.
+bool runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
+                       const std::function<void(int)>& progress, const std::atomic<bool>& stop, QString* reason);
+
+// Checks what can be checked before anything is sent.
+bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* bytesPerFrame, int* frames,
+                 QString* reason);
+
+// A worker thread with a stop request. Stopping never blocks: the thread
+// ends at its next check, and its object is kept until it has.
+class Worker {
+public:
+    ~Worker();
+    // Stops a running job (it sends nothing further) and starts `job`.
+    void start(std::function<void(const std::atomic<bool>& stop)> job);
+    void requestStop();
+    bool running() const;
+    // Waits for every job to end while `pump` keeps the link's thread
+    // serving the jobs' sends; for shutdown.
+    void stopAndWait(const std::function<void()>& pump);
+
+private:
+    struct Job {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+        std::thread thread;
+    };
+    void reap();
+    std::vector<std::unique_ptr<Job>> jobs_;
+};
+
+}  // namespace orq

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "hid.h"
+
+using namespace orq;
+
+TEST(HidIdentify, MakersBoards) {
+    struct Case {
+        uint16_t vid, pid;
+        const char *vidText, *pidText, *name;
+    };
+    for (const Case& c : {Case{0x0483, 0xA004, "0483", "A004", "ORQZerava飞控"},
+                          Case{0x0483, 0xA001, "0483", "A001", "ORQMirelo四轴"},
+                          Case{0x0483, 0xA010, "0483", "A010", "ORQ数传"},
+                          Case{0x0483, 0xA005, "0483", "A005", "未知"},
+                          Case{0x1234, 0xA004, "1234", "A004", "未知"},
+                          Case{0x0483, 0x00ab, "0483", "00AB", "未知"}}) {
+        const HidIdentity id = IdentifyHidDevice(c.vid, c.pid);
+        EXPECT_EQ(id.vid.toStdString(), c.vidText);
+        EXPECT_EQ(id.pid.toStdString(), c.pidText);
+        EXPECT_EQ(id.hardwareName.toStdString(), c.name);
+        EXPECT_EQ(id.recognised, std::string(c.name) != "未知");
+    }
+}
+
+TEST(HidIdentify, SearchWrapsOnce) {
+    const HidDeviceInfo board{"a", 0x0483, 0xA002, ""}, other{"b", 0x1111, 0x2222, ""};
+    // Only the first is a board and the second is selected: tries the third,
+    // then the first.
+    EXPECT_EQ(searchHidDevices({board, other, other}, 1), 0);
+    EXPECT_EQ(searchHidDevices({other, other, board}, 0), 2);
+    EXPECT_EQ(searchHidDevices({other, board, other}, 2), 0);  // last selected: only device 0 is tried
+    EXPECT_EQ(searchHidDevices({other, other}, 0), 0);         // none: device 0 stays selected
+    EXPECT_EQ(searchHidDevices({}, -1), -1);
+}

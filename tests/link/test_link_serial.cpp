@@ -1,0 +1,143 @@
+// The serial link against `orq sim` over a real pseudo-terminal.
+#include <QSignalSpy>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "frames.h"
+#include "link_fixture.h"
+#include "sim_process.h"
+#include "texts.h"
+
+using namespace orq;
+using namespace orq::test;
+
+using LinkSerial = LinkFixture;
+
+namespace {
+void openCom(LinkManager& link, const std::string& path, const char* baud = "115200") {
+    link.portName = QString::fromStdString(path);
+    link.baudText = QString::fromLatin1(baud);
+    QString err;
+    ASSERT_TRUE(link.btn_linkClick(QStringLiteral("COM"), &err)) << err.toStdString();
+    ASSERT_TRUE(link.Link_OK);
+}
+}  // namespace
+
+TEST_F(LinkSerial, OpensReceivesAndDecodes) {
+    SimProcess sim({});
+    ASSERT_TRUE(sim.ok());
+    openCom(link, sim.path());
+    EXPECT_EQ(link.linkTypeLabel(QStringLiteral("COM")).toStdString(), "COM:" + sim.path() + "\rBAUD:115200");
+    EXPECT_FALSE(rx.sw.hid);
+    ASSERT_TRUE(pumpUntil(3000, [&] { return rx.framesAccepted > 20 && rx.rec.PLANE_VOTAGE > 10; }));
+    EXPECT_GT(rx.LINK_STA, 0);
+    EXPECT_FALSE(rx.rec.DATA_ERROR);
+    link.LinkSend(buildCmd2(cmd2::READ_VERSION));
+    ASSERT_TRUE(pumpUntil(2000, [&] { return rx.rec.HARDWARE_TYPE == 4; }));
+    link.btn_linkClick(QStringLiteral("COM"));
+    EXPECT_FALSE(link.Link_OK);
+    EXPECT_EQ(link.linkTypeLabel(QStringLiteral("COM")).toStdString(), "COM:#\rBAUD:#");
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(LinkSerial, WhatTheLinkButtonRefuses) {
+    QSignalSpy spy(&link, &LinkManager::stateChanged);
+    // TCP and UDP have no transport.
+    EXPECT_TRUE(link.btn_linkClick(QStringLiteral("TCP")));
+    EXPECT_FALSE(link.Link_OK);
+    // A baud rate that is not a number: a clear message, nothing opened or logged.
+    link.portName = QStringLiteral("/dev/null");
+    for (const char* bad : {"abc", "", "115200x", "-9600"}) {
+        link.baudText = QString::fromLatin1(bad);
+        QString err;
+        EXPECT_FALSE(link.btn_linkClick(QStringLiteral("COM"), &err));
+        EXPECT_NE(err.toStdString().find(std::string("“") + bad + "”"), std::string::npos) << err.toStdString();
+        EXPECT_FALSE(link.Link_OK);
+    }
+    // A port that cannot be opened: one log line per attempt.
+    link.baudText = QStringLiteral("115200");
+    link.portName = QStringLiteral("/dev/no-such-port");
+    link.btn_linkClick(QStringLiteral("COM"));
+    link.btn_linkClick(QStringLiteral("COM"));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{text::kSerialOpenFailed, text::kSerialOpenFailed}));
+    EXPECT_FALSE(link.Link_OK);
+    EXPECT_FALSE(link.LinkSend(Bytes(1, 0)));
+}
+
+TEST_F(LinkSerial, KillingTheBoardClosesTheLinkWithoutALogLine) {
+    SimProcess sim({});
+    openCom(link, sim.path());
+    ASSERT_TRUE(pumpUntil(2000, [&] { return rx.framesAccepted > 0; }));
+    QSignalSpy spy(&link, &LinkManager::stateChanged);
+    sim.kill();
+    ASSERT_TRUE(pumpUntil(3000, [&] { return !link.Link_OK; }));
+    EXPECT_FALSE(link.serialOpen());
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(LinkSerial, PidWriteAndReadBack) {
+    SimProcess sim({"--baud", "500000"});
+    openCom(link, sim.path(), "500000");
+    PidValues v;
+    for (int g = 0; g < 18; ++g) v[g] = {100 * g, 65535 - g, g % 2 ? 40000 : 7};
+    rx.ack.Event_GetCheck.reset();
+    EXPECT_TRUE(runOnWorker([&](const auto& stop) { return runPidWrite(link, [&] { return v; }, stop); }));
+    EXPECT_EQ(logLines().size(), 12u);  // sending and sent lines of six frames
+
+    struct Pids : DecoderListener {
+        PidValues got{};
+        int frames = 0;
+        void onPidFrame(int k, const int16_t* p, int n) override {
+            ++frames;
+            for (int i = 0; i < n; ++i) got[3 * (k - 1) + i / 3][i % 3] = static_cast<uint16_t>(p[i]);
+        }
+    } pids;
+    rx.setListener(&pids);
+    link.LinkSend(buildCmd2(cmd2::READ_PID));
+    ASSERT_TRUE(pumpUntil(2000, [&] { return pids.frames == 6; }));
+    rx.setListener(nullptr);
+    EXPECT_EQ(pids.got, v);
+}
+
+TEST_F(LinkSerial, UploadThroughLineFaultsWritesTheImageByteForByte) {
+    const std::string out = ::testing::TempDir() + "link-flash-out.bin";
+    std::remove(out.c_str());
+    SimProcess sim({"--baud", "921600", "--drop", "0.02", "--corrupt", "0.02", "--resend", "0.02", "--seed", "1",
+                    "--erase-ms", "200", "--flash-out", out});
+    openCom(link, sim.path(), "921600");
+    link.attemptWaitMs = 300;
+    FirmwareImage img;
+    std::mt19937 rng(9);
+    for (int i = 0; i < 40000; ++i) img.data.push_back(static_cast<uint8_t>(rng()));
+    img.crc = crc16Arc(img.data.data(), img.data.size());
+    QString reason;
+    const bool ok = runOnWorker([&](const auto& stop) {
+        return runFirmwareUpload(link, img, UploadOptions{}, nullptr, stop, &reason);
+    });
+    ASSERT_TRUE(ok) << reason.toStdString();
+    pump(200);
+    std::ifstream f(out, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, img.data);
+    // The faults were real: the log holds resends or timeouts.
+    int retries = 0;
+    for (const auto& l : logLines())
+        retries += l.find("重发") != std::string::npos || l.find("超时") != std::string::npos;
+    EXPECT_GT(retries, 0);
+}
+
+// The one test at the real per-attempt wait of one second.
+TEST_F(LinkSerial, UnansweredCommandAtRealTiming) {
+    SimProcess sim({"--drop", "1"});
+    openCom(link, sim.path());
+    link.attemptWaitMs = 1000;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(runOnWorker([&](const auto& stop) { return link.LinkSendCheck(buildCmd1(cmd1::ACC_CAL), 2, &stop); }));
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"等待校验数据超时，重试1", "等待校验数据超时，重试2", "发送失败!"}));
+}
