@@ -7,8 +7,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkgconf
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-serialport-dev libqt6serialport6
-  libhidapi-dev
+  qt6-base-dev qt6-serialport-dev
+  qt6-declarative-dev qt6-quick3d-dev qt6-shadertools-dev
+  qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-quick3d libgl1-mesa-dri
+  libhidapi-dev libxlsxwriter-dev
   xvfb xauth socat
   fonts-wqy-microhei
 )

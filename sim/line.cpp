@@ -20,7 +20,9 @@ bool PacedLine::telemetryRoom() const { return telemetryBytes_ < bytesPerSecond_
 
 void PacedLine::drain(double now, std::vector<uint8_t>& out) {
     if (last_ < 0) last_ = now;
-    credit_ = std::min(credit_ + (now - last_) * bytesPerSecond_, bytesPerSecond_ * 0.01 + 64);
+    // Bursts stay within two milliseconds of line time, so a frame takes
+    // about as long as on a real wire.
+    credit_ = std::min(credit_ + (now - last_) * bytesPerSecond_, bytesPerSecond_ * 0.002 + 16);
     last_ = now;
     while (credit_ >= 1) {
         if (currentAt_ >= current_.size()) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "orq_dt.h"
+#include "ORQ_DT.h"
 
 namespace orq::sim {
 

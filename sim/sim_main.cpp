@@ -176,7 +176,7 @@ int runSim(int argc, char** argv) {
     const double bytesPerSecond = opt.baud / 10.0;
     while (!g_stop) {
         const double now = nowSeconds();
-        rxCredit = std::min(rxCredit + (now - rxLast) * bytesPerSecond, bytesPerSecond * 0.01 + 64);
+        rxCredit = std::min(rxCredit + (now - rxLast) * bytesPerSecond, bytesPerSecond * 0.002 + 16);
         rxLast = now;
         if (!inbox.empty() && rxCredit >= 1) {
             const size_t n = std::min(inbox.size(), static_cast<size_t>(rxCredit));

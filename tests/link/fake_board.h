@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "hid.h"
-#include "orq_dt.h"
+#include "ORQ_DT.h"
 
 namespace orq::test {
 

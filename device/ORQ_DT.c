@@ -1,8 +1,8 @@
 /*
  * ORQ 通信协议 下位机示例代码 / device-side example implementation (C99).
- * See orq_dt.h for how to port it.
+ * See ORQ_DT.h for how to port it.
  */
-#include "orq_dt.h"
+#include "ORQ_DT.h"
 
 #include <stddef.h>
 

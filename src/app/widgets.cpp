@@ -1,0 +1,176 @@
+#include "widgets.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace orq {
+
+namespace {
+
+QColor imageColour(GlyphLabel::Image i) {
+    switch (i) {
+        case GlyphLabel::LinkGood: return QColor(0x2E, 0xCC, 0x71);
+        case GlyphLabel::LinkBad: return QColor(0x6B, 0x72, 0x80);
+        case GlyphLabel::Locked: return QColor(0x2E, 0xCC, 0x71);
+        case GlyphLabel::Armed: return QColor(0xE7, 0x4C, 0x3C);
+        case GlyphLabel::DataError: return QColor(0xE7, 0x4C, 0x3C);
+        case GlyphLabel::DataOk: return QColor(0x2E, 0xCC, 0x71);
+        default: return QColor(0x1E, 0xA0, 0xE6);
+    }
+}
+
+}  // namespace
+
+GlyphLabel::GlyphLabel(const QString& caption, Image image, QWidget* parent)
+    : QWidget(parent), caption_(caption), image_(image) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void GlyphLabel::setCaption(const QString& c) {
+    if (c == caption_) return;
+    caption_ = c;
+    updateGeometry();
+    update();
+}
+
+void GlyphLabel::setImage(Image i) {
+    if (i == image_) return;
+    image_ = i;
+    update();
+}
+
+QSize GlyphLabel::sizeHint() const {
+    const QFontMetrics fm(font());
+    int w = 0;
+    for (const QString& line : caption_.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+    return {w + fm.height() + 14, std::max(fm.height() * (int)caption_.count(QLatin1Char('\n')) + fm.height(), 22) + 4};
+}
+
+void GlyphLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = std::min(fontMetrics().height() - 4, height() - 6);
+    const QRectF dot(4, (height() - d) / 2.0, d, d);
+    const QColor c = imageColour(image_);
+    QRadialGradient g(dot.center() - QPointF(d / 5.0, d / 5.0), d);
+    g.setColorAt(0, c.lighter(150));
+    g.setColorAt(1, c.darker(120));
+    p.setPen(QPen(c.darker(160), 1));
+    p.setBrush(g);
+    if (image_ == Locked || image_ == Armed) {
+        // A padlock: the shackle is open while armed.
+        const QRectF body(dot.left(), dot.top() + d * 0.42, d, d * 0.58);
+        QPainterPath shackle;
+        const double sx = dot.left() + d * 0.2, sw = d * 0.6;
+        shackle.moveTo(sx, body.top());
+        shackle.lineTo(sx, dot.top() + d * 0.25);
+        shackle.arcTo(QRectF(sx, dot.top(), sw, d * 0.5), 180, -180);
+        shackle.lineTo(sx + sw, image_ == Armed ? dot.top() + d * 0.2 : body.top());
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(c, std::max(1.5, d / 8.0)));
+        p.drawPath(shackle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(body, d * 0.12, d * 0.12);
+    } else if (image_ != Plain) {
+        p.drawEllipse(dot);
+    } else {
+        p.setPen(QPen(c, std::max(1.5, d / 8.0)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(dot.adjusted(0, d * 0.2, 0, -d * 0.1), 2, 2);
+        p.fillRect(QRectF(dot.right(), dot.center().y() - d * 0.15, d * 0.12, d * 0.3), c);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRect(d + 10, 0, width() - d - 10, height()), Qt::AlignVCenter | Qt::AlignLeft, caption_);
+}
+
+void GlyphLabel::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit clicked();
+}
+
+SwitchButton::SwitchButton(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize SwitchButton::sizeHint() const {
+    const int h = fontMetrics().height() + 4;
+    return {h * 2, h};
+}
+
+void SwitchButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double radius = r.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(isChecked() ? QColor(0x1E, 0xA0, 0xE6) : QColor(0x4B, 0x52, 0x5C));
+    if (!isEnabled()) p.setOpacity(0.5);
+    p.drawRoundedRect(r, radius, radius);
+    const double k = r.height() - 4;
+    const double x = isChecked() ? r.right() - k - 2 : r.left() + 2;
+    p.setBrush(QColor(0xF2, 0xF4, 0xF7));
+    p.drawEllipse(QRectF(x, r.top() + 2, k, k));
+}
+
+Banner::Banner(QWidget* parent) : QWidget(parent) {
+    scroll_.setInterval(40);
+    connect(&scroll_, &QTimer::timeout, this, [this] {
+        offset_ -= 2;
+        const int w = fontMetrics().horizontalAdvance(text_);
+        if (offset_ < -w) offset_ = width();
+        update();
+    });
+    setToolTip(QStringLiteral("ORQ广告条"));
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setPixelSize(17);
+    setFont(f);
+}
+
+void Banner::setIdleText(const QString& t) {
+    idle_ = t;
+    if (idleMode_) showIdle();
+}
+
+void Banner::showLine(const QString& line) {
+    idleMode_ = false;
+    text_ = line;
+    scroll_.stop();
+    offset_ = 0;
+    update();
+}
+
+void Banner::showIdle() {
+    idleMode_ = true;
+    text_ = idle_;
+    offset_ = width();
+    if (isVisible()) scroll_.start();
+    update();
+}
+
+void Banner::showEvent(QShowEvent*) {
+    if (idleMode_) scroll_.start();
+}
+
+void Banner::hideEvent(QHideEvent*) { scroll_.stop(); }
+
+void Banner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // Scrolling text blinks between white and aqua, as a marquee does.
+    const bool aqua = idleMode_ && (offset_ / 40) % 2;
+    p.setPen(aqua ? QColor(0x00, 0xFF, 0xFF) : Qt::white);
+    p.setClipRect(rect());
+    p.drawText(QRect(offset_, 0, std::max(width(), fontMetrics().horizontalAdvance(text_) + 4), height()),
+               Qt::AlignVCenter | Qt::AlignLeft, text_);
+}
+
+void Banner::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit clicked();
+}
+
+}  // namespace orq

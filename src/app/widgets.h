@@ -1,0 +1,92 @@
+// Small widgets of the station's own: the status glyph, the on/off switch,
+// the scrolling banner and a port list that refreshes when it opens.
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace orq {
+
+// A coloured status light with a caption, drawn as vectors (crisp at any
+// scale). The image index follows the status image list of the status bar.
+class GlyphLabel : public QWidget {
+    Q_OBJECT
+public:
+    enum Image { LinkBad = 2, LinkGood = 3, Locked = 4, Armed = 5, DataError = 6, DataOk = 7, Plain = 100 };
+    explicit GlyphLabel(const QString& caption, Image image, QWidget* parent = nullptr);
+    void setCaption(const QString& c);
+    void setImage(Image i);
+    QString caption() const { return caption_; }
+    Image image() const { return image_; }
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    QString caption_;
+    Image image_;
+};
+
+// An on/off slider. clicked() comes only from the user; setChecked() from
+// the program moves the slider without it.
+class SwitchButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SwitchButton(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// The banner of the title bar: idle text scrolling right to left by 2 pixels
+// every 40 ms; a log line stands still.
+class Banner : public QWidget {
+    Q_OBJECT
+public:
+    explicit Banner(QWidget* parent = nullptr);
+    void setIdleText(const QString& t);
+    void showLine(const QString& line);   // stands still
+    void showIdle();                       // scrolls again
+    QString text() const { return text_; }
+    bool scrolling() const { return scroll_.isActive(); }
+    QSize sizeHint() const override { return {300, 24}; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    QString idle_, text_;
+    int offset_ = 0;
+    bool idleMode_ = true;
+    QTimer scroll_;
+};
+
+// A device list that re-enumerates when the user opens it.
+class RefreshingComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onDropDown;
+    void showPopup() override {
+        if (onDropDown) onDropDown();
+        QComboBox::showPopup();
+    }
+};
+
+}  // namespace orq
