@@ -17,16 +17,17 @@ measure=$(mktemp)
 trap 'rm -rf "$ORQ_DATA_DIR" "$measure"' EXIT
 cat >"$measure" <<'SCRIPT'
 # Runs inside the X server.
-"$STATION" -fast --demo --page "$PAGE" >/dev/null 2>&1 &
+ORQ_TICK_STATS=1 "$STATION" -fast --demo --page "$PAGE" >/dev/null 2>/tmp/orq-ticks.txt &
 pid=$!
 hz=$(getconf CLK_TCK)
 sleep 3
 t0=$(awk '{print $14 + $15}' /proc/$pid/stat)
 sleep "$DURATION"
 t1=$(awk '{print $14 + $15}' /proc/$pid/stat)
-kill $pid
+kill -INT $pid
 wait $pid 2>/dev/null || true
-awk -v a="$t0" -v b="$t1" -v hz="$hz" -v d="$DURATION" 'BEGIN { printf "%.2f s CPU in %d s = %.1f %% of one core\n", (b - a) / hz, d, 100 * (b - a) / hz / d }'
+awk -v a="$t0" -v b="$t1" -v hz="$hz" -v d="$DURATION" 'BEGIN { printf "%.2f s CPU in %d s = %.1f %% of one core; ", (b - a) / hz, d, 100 * (b - a) / hz / d }'
+grep 'status refresh' /tmp/orq-ticks.txt || echo
 SCRIPT
 export STATION
 

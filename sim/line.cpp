@@ -20,8 +20,8 @@ bool PacedLine::telemetryRoom() const { return telemetryBytes_ < bytesPerSecond_
 
 void PacedLine::drain(double now, std::vector<uint8_t>& out) {
     if (last_ < 0) last_ = now;
-    // Bursts stay within two milliseconds of line time, so a frame takes
-    // about as long as on a real wire.
+    // The line earns time only while it has bytes waiting: a frame takes as
+    // long as on a real wire however long the line was idle before.
     credit_ = std::min(credit_ + (now - last_) * bytesPerSecond_, bytesPerSecond_ * 0.002 + 16);
     last_ = now;
     while (credit_ >= 1) {
@@ -36,6 +36,7 @@ void PacedLine::drain(double now, std::vector<uint8_t>& out) {
                 telemetry_.pop_front();
                 telemetryBytes_ -= current_.size();
             } else {
+                credit_ = 0;
                 break;
             }
         }

@@ -176,7 +176,7 @@ int runSim(int argc, char** argv) {
     const double bytesPerSecond = opt.baud / 10.0;
     while (!g_stop) {
         const double now = nowSeconds();
-        rxCredit = std::min(rxCredit + (now - rxLast) * bytesPerSecond, bytesPerSecond * 0.002 + 16);
+        rxCredit = inbox.empty() ? 0 : std::min(rxCredit + (now - rxLast) * bytesPerSecond, bytesPerSecond * 0.002 + 16);
         rxLast = now;
         if (!inbox.empty() && rxCredit >= 1) {
             const size_t n = std::min(inbox.size(), static_cast<size_t>(rxCredit));
@@ -203,7 +203,10 @@ int runSim(int argc, char** argv) {
         const int r = poll(&p, 1, waitMs);
         if (r > 0 && (p.revents & POLLIN)) {
             const ssize_t n = read(fd, buf, sizeof buf);
-            if (n > 0) inbox.insert(inbox.end(), buf, buf + n);
+            if (n > 0) {
+                if (inbox.empty()) rxLast = nowSeconds();  // the bytes start arriving now
+                inbox.insert(inbox.end(), buf, buf + n);
+            }
         } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !pty) {
             std::fprintf(stderr, "orq sim: %s went away\n", port.c_str());
             break;

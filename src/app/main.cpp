@@ -2,12 +2,26 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QQuick3D>
+#include <QSurfaceFormat>
 
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "main_window.h"
+#include "scene3d.h"
 
 namespace {
+
+int g_signalFd[2] = {-1, -1};
+void onSignal(int) {
+    const char c = 1;
+    (void)!write(g_signalFd[0], &c, 1);
+}
 
 int usage(const char* msg) {
     std::fprintf(stderr, "orq-station: %s\n", msg);
@@ -21,6 +35,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orq-station"));
     QApplication::setApplicationVersion(QStringLiteral("4.06"));
+
+    // The 3-D view asks for the surface format it renders best with; set
+    // once, before any window exists.
+    if (orq::Scene3DView::available()) QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
 
     orq::StartOptions opt;
     const QStringList args = QApplication::arguments();
@@ -53,6 +71,19 @@ int main(int argc, char** argv) {
     if (qss.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(qss.readAll()));
 
     orq::MainWindow w(opt);
+    // Ctrl+C or a termination request closes the window properly: settings
+    // are written and the simulated board of --demo is stopped.
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) == 0) {
+        auto* n = new QSocketNotifier(g_signalFd[1], QSocketNotifier::Read, &app);
+        QObject::connect(n, &QSocketNotifier::activated, &app, [&w] {
+            char c;
+            (void)!read(g_signalFd[1], &c, 1);
+            w.close();
+            QCoreApplication::quit();
+        });
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
     w.show();
     return app.exec();
 }

@@ -26,6 +26,7 @@
 #include "documents.h"
 #include "frames.h"
 #include "ini_file.h"
+#include "status_page.h"
 
 namespace orq {
 
@@ -132,6 +133,9 @@ MainWindow::MainWindow(const StartOptions& opt, QWidget* parent) : QMainWindow(p
 }
 
 MainWindow::~MainWindow() {
+    if (qEnvironmentVariableIsSet("ORQ_TICK_STATS"))
+        fprintf(stderr, "status refresh: %lld ticks, longest gap %lld ms, %lld gaps over 75 ms\n", tickCount_, tickMax_,
+                tickLate_);
     pidWorker.stopAndWait([] { QCoreApplication::processEvents(); });
     uploadWorker.stopAndWait([] { QCoreApplication::processEvents(); });
     if (demoSim_) {
@@ -422,7 +426,12 @@ void MainWindow::buildPages() {
     RzPageControl_wave->addTab(empty(QStringLiteral("TabSheet_wave_fast")), QStringLiteral("飞控波形"));
     RzPageControl_wave->addTab(empty(QStringLiteral("TabSheet_wave_time")), QStringLiteral("定时波形"));
     RzPageControl_form->addTab(RzPageControl_wave, QStringLiteral("数据波形"));
-    RzPageControl_form->addTab(empty(QStringLiteral("TabSheet_state")), QStringLiteral("飞控状态"));
+    statusPage_ = new StatusPage(rx.rec, this);
+    statusPage_->activeCaption = [this] { return activeCaption(); };
+    statusPage_->RzLabel_sta_gps = RzLabel_sta_gps;
+    statusPage_->calibrate = [this](uint8_t cmd) { link.LinkSend(buildCmd1(cmd)); };
+    on3dModel = [this](int i) { statusPage_->setModel(i); };
+    RzPageControl_form->addTab(statusPage_, QStringLiteral("飞控状态"));
     RzPageControl_form->addTab(empty(QStringLiteral("TabSheet_set")), QStringLiteral("飞控设置"));
     RzPageControl_form->addTab(empty(QStringLiteral("TabSheet_control")), QStringLiteral("飞行控制"));
     RzPageControl_form->addTab(empty(QStringLiteral("TabSheet_binup")), QStringLiteral("固件升级"));
@@ -628,7 +637,7 @@ void MainWindow::refreshPorts() {
     if (i >= 0) nrDeviceBox_com->setCurrentIndex(i);
 }
 
-void MainWindow::refreshHid() { setHidDevicesForTest(HidapiPort::enumerate()); }
+void MainWindow::refreshHid() { setHidDevicesForTest(hidEnumerator()); }
 
 void MainWindow::setHidDevicesForTest(std::vector<HidDeviceInfo> list) {
     const int current = nrDeviceBox_hid->currentIndex();
@@ -697,6 +706,16 @@ void MainWindow::updateLinkDisplay() {
 }
 
 void MainWindow::tim_listItems1Timer() {
+    if (!tickClock_.isValid()) tickClock_.start();
+    const qint64 now = tickClock_.elapsed();
+    // The rhythm is judged once start-up (window, simulator, 3-D shaders) is over.
+    if (tickLast_ >= 3000) {
+        const qint64 gap = now - tickLast_;
+        tickMax_ = std::max(tickMax_, gap);
+        tickLate_ += gap > 75;  // half a period late or more
+        ++tickCount_;
+    }
+    tickLast_ = now;
     // 1. Link check: re-judged every half second from whether any chunk came.
     const int threshold = static_cast<int>(std::lround(1000.0 / tim_list_1.interval() / 2));
     if (++LINK_TICK_CNT >= threshold) {
@@ -809,12 +828,26 @@ void MainWindow::takeScreenshot() {
         return;
     }
     QTimer::singleShot(400, this, [this] {
-        const QPixmap shot = grab();
+        const QPixmap shot = screenshot();
         const bool ok = shot.save(opt_.screenshot, "PNG");
         if (!ok) fprintf(stderr, "orq-station: cannot write %s\n", opt_.screenshot.toUtf8().constData());
         close();
         QCoreApplication::exit(ok ? 0 : 1);
     });
+}
+
+QPixmap MainWindow::screenshot() {
+    QPixmap shot = grab();
+    // The 3-D view renders in a window of its own, which grab() does not see.
+    Scene3DView* scene = statusPage_ ? statusPage_->scene : nullptr;
+    if (scene && scene->active() && scene->isVisible()) {
+        const QImage img = scene->grabScene();
+        if (!img.isNull()) {
+            QPainter p(&shot);
+            p.drawImage(QRect(scene->mapTo(this, QPoint(0, 0)), scene->size()), img);
+        }
+    }
+    return shot;
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +36,7 @@
 namespace orq {
 
 class HelpPage;
+class StatusPage;
 
 // Hands what the decoder reports to the window and to the pages that
 // register for it.
@@ -160,7 +162,12 @@ public:
     QString linkModeText() const;
     const std::vector<HidDeviceInfo>& hidDevices() const { return hidList_; }
     void setHidDevicesForTest(std::vector<HidDeviceInfo> list);
+    // Lists the HID devices; the real bus unless a test supplies its own.
+    std::function<std::vector<HidDeviceInfo>()> hidEnumerator = [] { return HidapiPort::enumerate(); };
     QString demoPort() const { return demoPort_; }
+    StatusPage* statusPage() const { return statusPage_; }
+    // The window as a picture, with the 3-D view drawn in.
+    QPixmap screenshot();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -188,6 +195,8 @@ private:
     StartOptions opt_;
     bool shownOnce_ = false;
     int LINK_TICK_CNT = 0;
+    QElapsedTimer tickClock_;   // the refresh's rhythm, reported by bench runs
+    qint64 tickLast_ = -1, tickMax_ = 0, tickCount_ = 0, tickLate_ = 0;
     QTimer tim_list_1;   // status refresh, 50 ms
     QTimer tim_list_2;   // banner hold, 5000 ms
     QMutex logMutex_;
@@ -195,6 +204,7 @@ private:
     bool logDrainPosted_ = false;
     QSystemTrayIcon* RzTrayIcon_main = nullptr;
     HelpPage* help_ = nullptr;
+    StatusPage* statusPage_ = nullptr;
     std::vector<HidDeviceInfo> hidList_;
     QProcess* demoSim_ = nullptr;
     QString demoPort_;

@@ -256,3 +256,62 @@ TEST(MainWindow, ResizeBandsOfTheRim) {
                           Case{500, 300, 0}, Case{9, 9, 0}})
         EXPECT_EQ(resizeSideAt(c.x, c.y, 1150, 700), c.side) << c.x << "," << c.y;
 }
+
+TEST(MainWindow, HidIdentificationOnShowAndSearch) {
+    Station s;
+    const HidDeviceInfo board{"/dev/hidraw0", 0x0483, 0xA004, "Zerava"}, other{"/dev/hidraw1", 0x1234, 0x5678, "mouse"};
+    std::vector<HidDeviceInfo> bus = {board, other, other};
+    s.w->hidEnumerator = [&] { return bus; };
+    s.w->setHidDevicesForTest(bus);
+    s.w->nrDeviceBox_hid->setCurrentIndex(1);
+    s.w->showPage("程序设置");  // showing the page identifies the selected device
+    EXPECT_EQ(s.w->edt_hid_vid->text(), "1234");
+    EXPECT_EQ(s.w->lbl_hid_hwname->text(), "未知");
+    QTest::mouseClick(s.w->btn_hid_scan, Qt::LeftButton);  // tries the third, then the first
+    EXPECT_EQ(s.w->nrDeviceBox_hid->currentIndex(), 0);
+    EXPECT_EQ(s.w->edt_hid_vid->text(), "0483");
+    EXPECT_EQ(s.w->edt_hid_pid->text(), "A004");
+    EXPECT_EQ(s.w->lbl_hid_hwname->text(), "ORQZerava飞控");
+}
+
+TEST(MainWindow, SplashNoticeAndHelpPage) {
+    QString opened;
+    SplashWindow splash([&](const QString& a) { opened = a; });
+    splash.show();
+    splash.finishAnimations();
+    EXPECT_DOUBLE_EQ(splash.layerRotation(), 0);
+    EXPECT_DOUBLE_EQ(splash.titleX(), 90);
+    EXPECT_DOUBLE_EQ(splash.enterOpacity(), 1);
+    QTest::mouseClick(&splash, Qt::LeftButton, {}, splash.textRect(0).center().toPoint());
+    EXPECT_EQ(opened, address::kSite);
+    QTest::mouseClick(&splash, Qt::LeftButton, {}, splash.textRect(3).center().toPoint());
+    EXPECT_EQ(splash.result(), QDialog::Accepted);
+
+    Station s;
+    s.w->showPage("程序设置");
+    QPushButton* notice = nullptr;
+    for (auto* b : s.w->findChildren<QPushButton*>())
+        if (b->text() == "特别提醒") notice = b;
+    ASSERT_NE(notice, nullptr);
+    QTest::mouseClick(notice, Qt::LeftButton);
+    QTest::mouseClick(notice, Qt::LeftButton);
+    EXPECT_EQ(s.w->findChildren<NoticeWindow*>().size(), 2);  // a new one per click, none modal
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    s.w->showPage("帮助信息");
+    auto* open = s.w->findChild<QPushButton*>("btn_open_example");
+    ASSERT_NE(open, nullptr);
+    QString shown;
+    QTimer::singleShot(100, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(shown, "示例代码仅供参考，具体使用还请参考协议和对应下位机程序！");
+    // The site link of the station leads to its own help page.
+    s.w->showPage("飞控状态");
+    s.w->OpenWebLink(address::kSite);
+    EXPECT_EQ(s.w->activeSubCaption(), "帮助信息");
+}

@@ -1,0 +1,202 @@
+#include "instruments.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace orq {
+
+namespace {
+const QColor kGround(0x8B, 0x5A, 0x2B);
+const QColor kFace(0x14, 0x18, 0x20);
+}  // namespace
+
+AttitudeIndicator::AttitudeIndicator(QWidget* parent) : QWidget(parent), sky_(0xB4, 0x80, 0xFF) {
+    setMinimumSize(120, 120);
+}
+
+void AttitudeIndicator::setAttitude(double roll, double pitch, double course) {
+    if (roll == roll_ && pitch == pitch_ && course == course_) return;
+    roll_ = roll;
+    pitch_ = pitch;
+    course_ = course;
+    update();
+}
+
+void AttitudeIndicator::setSkyColor(const QColor& c) {
+    if (c == sky_) return;
+    sky_ = c;
+    update();
+}
+
+QString AttitudeIndicator::readout(double v) { return QString::number(v, 'f', 2); }
+
+QString AttitudeIndicator::pitchLabel(double v) {
+    QString s = QString::number(v, 'f', 1);
+    if (s.endsWith(QLatin1String(".0"))) s.chop(2);
+    return s;
+}
+
+void AttitudeIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double s = std::min(width(), height());
+    const QPointF c(width() / 2.0, height() / 2.0);
+    const double r = s * 0.42;
+    QFont f = font();
+    f.setPixelSize(std::max(8, static_cast<int>(s * 0.045)));
+    p.setFont(f);
+
+    p.fillRect(rect(), kFace);
+    // The horizon inside a round window.
+    QPainterPath window;
+    window.addEllipse(c, r, r);
+    p.save();
+    p.setClipPath(window);
+    const double pxPerDeg = r / 45.0;
+    p.translate(c);
+    p.rotate(-roll_);
+    p.translate(0, pitch_ * pxPerDeg);
+    p.fillRect(QRectF(-2 * r, -4 * r, 4 * r, 4 * r), sky_);
+    p.fillRect(QRectF(-2 * r, 0, 4 * r, 4 * r), kGround);
+    p.setPen(QPen(Qt::white, std::max(1.0, s / 250)));
+    p.drawLine(QPointF(-2 * r, 0), QPointF(2 * r, 0));
+    // Pitch ladder every 5 degrees, labelled every 10.
+    for (int d = -60; d <= 60; d += 5) {
+        if (d == 0) continue;
+        const double y = -d * pxPerDeg;
+        const double half = (d % 10 == 0 ? 0.28 : 0.14) * r;
+        p.drawLine(QPointF(-half, y), QPointF(half, y));
+        if (d % 10 == 0) {
+            const QString t = pitchLabel(d);
+            p.drawText(QRectF(half + 4, y - r * 0.08, r * 0.3, r * 0.16), Qt::AlignLeft | Qt::AlignVCenter, t);
+            p.drawText(QRectF(-half - 4 - r * 0.3, y - r * 0.08, r * 0.3, r * 0.16), Qt::AlignRight | Qt::AlignVCenter, t);
+        }
+    }
+    p.restore();
+    p.setPen(QPen(QColor(0xD8, 0xDE, 0xE9), std::max(1.5, s / 150)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r, r);
+
+    // Roll scale along the top, with its pointer.
+    p.save();
+    p.translate(c);
+    for (int a : {-60, -45, -30, -20, -10, 0, 10, 20, 30, 45, 60}) {
+        p.save();
+        p.rotate(a);
+        const double len = (a % 30 == 0) ? r * 0.12 : r * 0.07;
+        p.drawLine(QPointF(0, -r), QPointF(0, -r - len));
+        p.restore();
+    }
+    p.rotate(-roll_);
+    QPolygonF ptr;
+    ptr << QPointF(0, -r + 2) << QPointF(-r * 0.05, -r + r * 0.1) << QPointF(r * 0.05, -r + r * 0.1);
+    p.setBrush(QColor(0xFF, 0xD1, 0x4D));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(ptr);
+    p.restore();
+
+    // The aircraft symbol stays level in the middle.
+    p.setPen(QPen(QColor(0xFF, 0xD1, 0x4D), std::max(2.0, s / 90), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-r * 0.45, 0), c + QPointF(-r * 0.15, 0));
+    p.drawLine(c + QPointF(-r * 0.15, 0), c + QPointF(0, r * 0.08));
+    p.drawLine(c + QPointF(0, r * 0.08), c + QPointF(r * 0.15, 0));
+    p.drawLine(c + QPointF(r * 0.15, 0), c + QPointF(r * 0.45, 0));
+    p.drawPoint(c);
+
+    // Course tape under the window.
+    const double tapeY = c.y() + r + s * 0.02;
+    const double tapeH = s * 0.055;
+    p.setPen(QColor(0xD8, 0xDE, 0xE9));
+    p.setBrush(Qt::NoBrush);
+    const QRectF tape(c.x() - r, tapeY, 2 * r, tapeH);
+    p.save();
+    p.setClipRect(tape);
+    const double pxPerCourse = 2 * r / 90.0;
+    const int first = static_cast<int>(std::floor((course_ - 45) / 5.0)) * 5;
+    for (int d = first; d <= course_ + 45; d += 5) {
+        const double x = c.x() + (d - course_) * pxPerCourse;
+        p.drawLine(QPointF(x, tapeY), QPointF(x, tapeY + (d % 10 == 0 ? tapeH * 0.4 : tapeH * 0.2)));
+        if (d % 30 == 0) {
+            int shown = ((d % 360) + 360) % 360;
+            p.drawText(QRectF(x - 20, tapeY + tapeH * 0.35, 40, tapeH * 0.65), Qt::AlignCenter, QString::number(shown));
+        }
+    }
+    p.restore();
+    p.drawRect(tape);
+    p.setPen(QPen(QColor(0xFF, 0xD1, 0x4D), 2));
+    p.drawLine(QPointF(c.x(), tapeY), QPointF(c.x(), tapeY + tapeH * 0.5));
+
+    // Read-outs in the corners.
+    p.setPen(QColor(0xD8, 0xDE, 0xE9));
+    const double tilt = std::sqrt(roll_ * roll_ + pitch_ * pitch_);
+    const double bw = s * 0.3, bh = s * 0.06;
+    p.drawText(QRectF(4, 2, bw, bh), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ROL ") + readout(roll_));
+    p.drawText(QRectF(width() - bw - 4, 2, bw, bh), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("PIT ") + readout(pitch_));
+    p.drawText(QRectF(4, height() - bh - 2, bw, bh), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("YAW ") + readout(course_));
+    p.drawText(QRectF(width() - bw - 4, height() - bh - 2, bw, bh), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Dev. ") + readout(tilt));
+}
+
+AltitudeScale::AltitudeScale(QWidget* parent) : QWidget(parent) { setMinimumWidth(56); }
+
+void AltitudeScale::setPosition(double v) {
+    if (v == value_) return;
+    value_ = v;
+    update();
+}
+
+void AltitudeScale::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), kFace);
+    const double h = height(), w = width();
+    const double pxPerUnit = h / kSpan;
+    const double mid = h / 2;
+    QFont f = font();
+    f.setPixelSize(std::max(8, static_cast<int>(std::min(w * 0.22, pxPerUnit * 3.2))));
+    p.setFont(f);
+    p.setPen(QColor(0xD8, 0xDE, 0xE9));
+    const int lo = static_cast<int>(std::floor(value_ - kSpan / 2)) - 1;
+    const int hi = static_cast<int>(std::ceil(value_ + kSpan / 2)) + 1;
+    for (int u = lo; u <= hi; ++u) {
+        const double y = mid - (u - value_) * pxPerUnit;
+        const bool major = u % 5 == 0;
+        p.drawLine(QPointF(w - (major ? w * 0.35 : w * 0.18), y), QPointF(w, y));
+        if (major) p.drawText(QRectF(2, y - pxPerUnit * 2, w * 0.6, pxPerUnit * 4), Qt::AlignLeft | Qt::AlignVCenter,
+                              QString::number(u));
+    }
+    // The value box.
+    const QRectF box(1, mid - pxPerUnit * 1.6, w - 2, pxPerUnit * 3.2);
+    p.setBrush(QColor(0x1E, 0x6F, 0xD9));
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRoundedRect(box, 3, 3);
+    p.drawText(box, Qt::AlignCenter, QString::number(value_, 'f', 2));
+}
+
+BarGauge::BarGauge(QWidget* parent) : QWidget(parent) { setMinimumHeight(10); }
+
+void BarGauge::setPercent(int v) {
+    if (v == percent_) return;
+    percent_ = v;
+    update();
+}
+
+void BarGauge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 2.5, -0.5, -2.5);
+    p.fillRect(r, QColor(0x11, 0x15, 0x1C));
+    const double f = std::clamp(percent_, 0, 100) / 100.0;
+    QLinearGradient g(r.topLeft(), r.topRight());
+    g.setColorAt(0, QColor(0x1E, 0x6F, 0xD9));
+    g.setColorAt(1, QColor(0x1E, 0xE6, 0xA2));
+    p.fillRect(QRectF(r.left(), r.top(), r.width() * f, r.height()), g);
+    p.setPen(QColor(0x34, 0x3B, 0x48));
+    p.drawRect(r);
+}
+
+}  // namespace orq

@@ -1,0 +1,68 @@
+// The status page's instruments, drawn as vectors so they stay crisp at
+// any size and scale.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace orq {
+
+// Attitude indicator: horizon turned by roll and moved by pitch, a roll
+// scale, a course tape and the read-outs ROL, PIT, YAW and Dev. (the tilt
+// from level).
+class AttitudeIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit AttitudeIndicator(QWidget* parent = nullptr);
+    void setAttitude(double roll, double pitch, double course);
+    void setSkyColor(const QColor& c);
+    double roll() const { return roll_; }
+    double pitch() const { return pitch_; }
+    double course() const { return course_; }
+    QColor skyColor() const { return sky_; }
+    static QString readout(double v);     // "##0.00"
+    static QString pitchLabel(double v);  // "##0.#"
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double roll_ = 0, pitch_ = 0, course_ = 0;
+    QColor sky_;
+};
+
+// Vertical sliding scale: the value stays in the middle, 25 units visible.
+class AltitudeScale : public QWidget {
+    Q_OBJECT
+public:
+    explicit AltitudeScale(QWidget* parent = nullptr);
+    void setPosition(double v);
+    double position() const { return value_; }
+    static constexpr double kSpan = 25;
+    QSize sizeHint() const override { return {70, 300}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double value_ = 0;
+};
+
+// A horizontal bar of a percentage; values beyond 0..100 are kept as they
+// are and drawn at the ends.
+class BarGauge : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarGauge(QWidget* parent = nullptr);
+    void setPercent(int p);
+    int percent() const { return percent_; }
+    QSize sizeHint() const override { return {120, 14}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int percent_ = 0;
+};
+
+}  // namespace orq

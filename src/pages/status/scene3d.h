@@ -1,0 +1,45 @@
+// The 3-D view of the status page: a Qt Quick 3D scene in a window of its
+// own inside the page. Where the display has no OpenGL it shows, in its
+// place, why the model is missing.
+#pragma once
+
+#include <QQuaternion>
+#include <QWidget>
+
+#include "status_logic.h"
+
+class QQuickView;
+class QLabel;
+
+namespace orq {
+
+class Scene3DView : public QWidget {
+    Q_OBJECT
+public:
+    explicit Scene3DView(QWidget* parent = nullptr);
+    ~Scene3DView() override;
+
+    static bool available();           // false on displays without OpenGL
+    bool active() const { return view_ != nullptr; }
+    QString unavailableReason() const { return reason_; }
+
+    void setPivot(const QQuaternion& q);
+    void setModel(int index);          // 0 = 模型1, 1 = 模型2
+    void setTextAngle(double degrees);
+    const CameraRig& rig() const { return rig_; }
+    CameraRig& rig() { return rig_; }
+    void applyRig();
+    QImage grabScene();                // the rendered scene, for screenshots
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QQuickView* view_ = nullptr;
+    QLabel* message_ = nullptr;
+    QString reason_;
+    CameraRig rig_;
+    bool rightDown_ = false;
+};
+
+}  // namespace orq

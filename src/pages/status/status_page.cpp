@@ -1,0 +1,276 @@
+#include "status_page.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "frames.h"
+#include "status_logic.h"
+
+namespace orq {
+
+BlinkLabel::BlinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    blink_.setInterval(300);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        lit_ = !lit_;
+        setStyleSheet(lit_ ? QStringLiteral("color: #1ee6a2;") : QString());
+    });
+    setToolTip(QStringLiteral("双击发送校准命令"));
+}
+
+void BlinkLabel::enterEvent(QEnterEvent*) { blink_.start(); }
+
+void BlinkLabel::leaveEvent(QEvent*) {
+    blink_.stop();
+    lit_ = false;
+    setStyleSheet(QString());
+}
+
+void BlinkLabel::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
+namespace {
+
+QLineEdit* field(const QString& initial, QWidget* parent) {
+    auto* e = new QLineEdit(initial, parent);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMinimumWidth(60);
+    return e;
+}
+
+QLabel* big(QWidget* parent) {
+    auto* l = new QLabel(QStringLiteral("0.0"), parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1ee6a2;"));
+    return l;
+}
+
+QString f2(double v) { return QLocale::system().toString(v, 'f', 2); }
+void setText(QLineEdit* e, const QString& t) {
+    if (e->text() != t) e->setText(t);
+}
+void setText(QLabel* l, const QString& t) {
+    if (l->text() != t) l->setText(t);
+}
+
+}  // namespace
+
+StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(parent), rec_(rec) {
+    setObjectName(QStringLiteral("TForm_state"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(2, 2, 2, 2);
+
+    auto* top = new QSplitter(Qt::Horizontal, this);
+    scene = new Scene3DView(top);
+    top->addWidget(scene);
+    auto* right = new QWidget(top);
+    auto* rh = new QHBoxLayout(right);
+    rh->setContentsMargins(0, 0, 0, 0);
+    indicatorPanel = new QWidget(right);
+    indicatorPanel->installEventFilter(this);
+    indicator = new AttitudeIndicator(indicatorPanel);
+    altitude = new AltitudeScale(right);
+    rh->addWidget(indicatorPanel, 1);
+    rh->addWidget(altitude);
+    top->addWidget(right);
+    top->setStretchFactor(0, 3);
+    top->setStretchFactor(1, 2);
+    top->setSizes({560, 440});
+    v->addWidget(top, 1);
+
+    auto* strip = new QHBoxLayout;
+    v->addLayout(strip);
+
+    // 1. Flight-controller status.
+    auto* g1 = new QGroupBox(QStringLiteral("飞控状态"), this);
+    auto* l1 = new QGridLayout(g1);
+    RzLabel_flymodel = big(g1);
+    RzLabel_armed = big(g1);
+    lbl_gps_state = big(g1);
+    lbl_gps_state->setText(QStringLiteral("NO"));
+    RzLabel_fast_alt = big(g1);
+    RzLabel_fast_speed_hor = big(g1);
+    RzLabel_fast_speed_ver = big(g1);
+    RzLabel_fast_rol = big(g1);
+    RzLabel_fast_pit = big(g1);
+    RzLabel_fast_yaw = big(g1);
+    const char* const caps[9] = {"飞行模式", "锁定状态", "GPS状态", "高度", "水平速度", "垂直速度", "ROL", "PIT", "YAW"};
+    QLabel* vals[9] = {RzLabel_flymodel, RzLabel_armed,          lbl_gps_state,
+                       RzLabel_fast_alt, RzLabel_fast_speed_hor, RzLabel_fast_speed_ver,
+                       RzLabel_fast_rol, RzLabel_fast_pit,       RzLabel_fast_yaw};
+    for (int i = 0; i < 9; ++i) {
+        auto* c = new QLabel(QString::fromUtf8(caps[i]), g1);
+        c->setAlignment(Qt::AlignCenter);
+        l1->addWidget(c, (i / 3) * 2, i % 3);
+        l1->addWidget(vals[i], (i / 3) * 2 + 1, i % 3);
+    }
+    strip->addWidget(g1, 3);
+
+    // 2. Receiver, 3. motor outputs.
+    auto bars = [&](const QString& title, int n, const char* const* names, BarGauge** bar, QLineEdit** value) {
+        auto* g = new QGroupBox(title, this);
+        auto* l = new QGridLayout(g);
+        l->setVerticalSpacing(1);
+        for (int i = 0; i < n; ++i) {
+            l->addWidget(new QLabel(QString::fromUtf8(names[i]), g), i, 0);
+            bar[i] = new BarGauge(g);
+            l->addWidget(bar[i], i, 1);
+            value[i] = field(QStringLiteral("1500"), g);
+            value[i]->setMaximumWidth(70);
+            l->addWidget(value[i], i, 2);
+        }
+        return g;
+    };
+    static const char* const rcNames[10] = {"THR", "YAW", "ROL", "PIT", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6"};
+    static const char* const motoNames[8] = {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8"};
+    auto* g2 = bars(QStringLiteral("接收机"), 10, rcNames, rcBar, rcValue);
+    g2->setToolTip(QStringLiteral("飞机接收到的控制数据"));
+    strip->addWidget(g2, 2);
+    strip->addWidget(bars(QStringLiteral("电机输出"), 8, motoNames, motoBar, motoValue), 2);
+
+    // 4. Sensor data.
+    auto* g4 = new QGroupBox(QStringLiteral("传感器数据"), this);
+    auto* l4 = new QGridLayout(g4);
+    l4->setVerticalSpacing(1);
+    static const char* const sensorNames[9] = {"ACC-X", "ACC-Y", "ACC-Z", "GYR-X", "GYR-Y", "GYR-Z", "MAG-X", "MAG-Y", "MAG-Z"};
+    for (int i = 0; i < 9; ++i) {
+        QLabel* cap;
+        if (i % 3 == 0) {
+            auto* b = new BlinkLabel(QString::fromUtf8(sensorNames[i]), g4);
+            calCaption[i / 3] = b;
+            static const uint8_t commands[3] = {cmd1::ACC_CAL, cmd1::GYRO_CAL, cmd1::MAG_CAL};
+            const uint8_t cmd = commands[i / 3];
+            connect(b, &BlinkLabel::doubleClicked, this, [this, cmd] {
+                if (calibrate) calibrate(cmd);
+            });
+            cap = b;
+        } else {
+            cap = new QLabel(QString::fromUtf8(sensorNames[i]), g4);
+        }
+        l4->addWidget(cap, i, 0);
+        sensor[i] = field(QStringLiteral("1500"), g4);
+        l4->addWidget(sensor[i], i, 1);
+    }
+    static const char* const floatNames[7] = {"气压高度", "超声高度", "速度-X", "速度-Y", "速度-Z", "电压", "电流"};
+    QLineEdit** floats[7] = {&altBar, &altCsb, &speed[0], &speed[1], &speed[2], &voltage, &current};
+    for (int i = 0; i < 7; ++i) {
+        l4->addWidget(new QLabel(QString::fromUtf8(floatNames[i]), g4), i, 2);
+        *floats[i] = field(QStringLiteral("1500"), g4);
+        l4->addWidget(*floats[i], i, 3);
+    }
+    strip->addWidget(g4, 3);
+
+    // 5. GPS information.
+    auto* g5 = new QGroupBox(QStringLiteral("GPS信息"), this);
+    auto* l5 = new QGridLayout(g5);
+    l5->setVerticalSpacing(1);
+    static const char* const gpsNames[7] = {"经度", "纬度", "定位状态", "卫星数量", "GPS高度", "GPS速度", "速度朝向"};
+    QLineEdit** gps[7] = {&gpsLng, &gpsLat, &gpsFix, &gpsSvn, &gpsAlt, &gpsSpd, &gpsYaw};
+    const char* const gpsInitial[7] = {"12.12", "12.12", "", "1500", "1234.12", "1234.12", "1500"};
+    for (int i = 0; i < 7; ++i) {
+        l5->addWidget(new QLabel(QString::fromUtf8(gpsNames[i]), g5), i, 0);
+        *gps[i] = field(QString::fromLatin1(gpsInitial[i]), g5);
+        (*gps[i])->setMinimumWidth(i < 2 ? 150 : 80);
+        l5->addWidget(*gps[i], i, 1);
+    }
+    strip->addWidget(g5, 3);
+
+    tim_ui.setInterval(50);
+    connect(&tim_ui, &QTimer::timeout, this, [this] { tim_uiTimer(); });
+    clock_.start();
+}
+
+void StatusPage::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    tim_ui.start();
+}
+
+void StatusPage::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    tim_ui.stop();
+}
+
+bool StatusPage::eventFilter(QObject* o, QEvent* e) {
+    if (o == indicatorPanel && e->type() == QEvent::Resize) {
+        const QSize s = static_cast<QResizeEvent*>(e)->size();
+        indicator->setGeometry(indicatorGeometry(s.width(), s.height()));
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void StatusPage::setModel(int index) { scene->setModel(index == 0 ? 0 : 1); }
+
+void StatusPage::tim_uiTimer() {
+    // 1.
+    if (activeCaption && activeCaption() != QStringLiteral("飞控状态")) return;
+    const QLocale loc = QLocale::system();
+    // 2-4.
+    setText(RzLabel_flymodel, flightModeText(rec_.FLY_MODEL));
+    setText(RzLabel_armed, rec_.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
+    auto one = [&](float v) { return loc.toString(static_cast<double>(v), 'f', 1); };
+    setText(RzLabel_fast_alt, one(rec_.ALT_USE));
+    setText(RzLabel_fast_speed_hor, one(rec_.PLANE_SPEED_HOR));
+    setText(RzLabel_fast_speed_ver, one(rec_.PLANE_SPEED_VER));
+    setText(RzLabel_fast_rol, one(rec_.ANGLE_X));
+    setText(RzLabel_fast_pit, one(rec_.ANGLE_Y));
+    setText(RzLabel_fast_yaw, one(rec_.ANGLE_Z));
+    // 5. The model: yaw, then negated pitch, then roll. The scene renders one
+    // frame per tick, with "ORQ TC" swinging between 30 and 60 degrees and
+    // back every 5 s.
+    pivot = pivotFor(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
+    scene->setPivot(pivot.q);
+    scene->setTextAngle(45 - 15 * std::cos(2 * M_PI * std::fmod(clock_.elapsed() / 5000.0, 1.0)));
+    // 6-8.
+    indicator->setAttitude(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
+    altitude->setPosition(rec_.ALT_USE);
+    indicator->setSkyColor(rec_.FLY_ARMED ? QApplication::palette().color(QPalette::Highlight) : QColor(0xB4, 0x80, 0xFF));
+    // 9.
+    setText(voltage, f2(rec_.PLANE_VOTAGE));
+    // 10. Receiver rows.
+    const int32_t rc[10] = {rec_.RC_THROT, rec_.RC_YAW,  rec_.RC_ROLL, rec_.RC_PITCH, rec_.RC_AUX1,
+                            rec_.RC_AUX2,  rec_.RC_AUX3, rec_.RC_AUX4, rec_.RC_AUX5,  rec_.RC_AUX6};
+    for (int i = 0; i < 10; ++i) {
+        setText(rcValue[i], QString::number(rc[i]));
+        rcBar[i]->setPercent(receiverPercent(rc[i]));
+    }
+    // 11. Motor rows: all values first, then all bars.
+    const int32_t m[8] = {rec_.MOTO_PWM_1, rec_.MOTO_PWM_2, rec_.MOTO_PWM_3, rec_.MOTO_PWM_4,
+                          rec_.MOTO_PWM_5, rec_.MOTO_PWM_6, rec_.MOTO_PWM_7, rec_.MOTO_PWM_8};
+    for (int i = 0; i < 8; ++i) setText(motoValue[i], QString::number(m[i]));
+    for (int i = 0; i < 8; ++i) motoBar[i]->setPercent(motorPercent(m[i]));
+    // 12. Sensors.
+    const int32_t s[9] = {rec_.ACC_X, rec_.ACC_Y, rec_.ACC_Z, rec_.GYRO_X, rec_.GYRO_Y,
+                          rec_.GYRO_Z, rec_.MAG_X, rec_.MAG_Y, rec_.MAG_Z};
+    for (int i = 0; i < 9; ++i) setText(sensor[i], QString::number(s[i]));
+    setText(altBar, f2(rec_.ALT_BAR));
+    setText(altCsb, f2(rec_.ALT_CSB));
+    setText(speed[0], f2(rec_.PLANE_SPEED_X));
+    setText(speed[1], f2(rec_.PLANE_SPEED_Y));
+    setText(speed[2], f2(rec_.PLANE_SPEED_Z));
+    setText(voltage, f2(rec_.PLANE_VOTAGE));
+    setText(current, f2(rec_.PLANE_CURRENT));
+    // 13. GPS, and the fix state the layout always had room for.
+    const T_Gps_Data& g = rec_.Gps_Data;
+    setText(gpsLng, loc.toString(g.Lng, 'f', 14));
+    setText(gpsLat, loc.toString(g.Lat, 'f', 14));
+    setText(gpsSpd, f2(g.Spd));
+    setText(gpsAlt, f2(g.Alt));
+    setText(gpsYaw, f2(g.Yaw));
+    setText(gpsSvn, QString::number(g.Svn));
+    setText(gpsFix, fixStateText(g.Sta));
+    setText(lbl_gps_state, fixShortText(g.Sta));
+    // 14. The status bar's GPS label.
+    if (RzLabel_sta_gps)
+        setText(RzLabel_sta_gps, gpsStatusText(g.Sta, g.Svn).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+}  // namespace orq

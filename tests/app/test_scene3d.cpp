@@ -1,0 +1,72 @@
+// The 3-D view in a real X server (Mesa's software OpenGL): it renders, and
+// the model follows the attitude and the model choice.
+#include <QApplication>
+#include <QQuick3D>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "status_page.h"
+
+using namespace orq;
+
+namespace {
+
+double difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 1e9;
+    double d = 0;
+    for (int y = 0; y < a.height(); y += 4)
+        for (int x = 0; x < a.width(); x += 4) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            d += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return d;
+}
+
+QImage settle(Scene3DView* s) {
+    QTest::qWait(300);
+    return s->grabScene();
+}
+
+}  // namespace
+
+TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
+    FlightRecord rec;
+    StatusPage page(rec);
+    page.resize(1100, 650);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    Scene3DView* scene = page.scene;
+    ASSERT_TRUE(scene->active()) << scene->unavailableReason().toStdString();
+    const QImage level = settle(scene);
+    ASSERT_FALSE(level.isNull());
+    // Something besides the background was drawn.
+    int other = 0;
+    const QRgb bg = level.pixel(2, 2);
+    for (int y = 0; y < level.height(); y += 3)
+        for (int x = 0; x < level.width(); x += 3) other += level.pixel(x, y) != bg;
+    EXPECT_GT(other, 500);
+
+    rec.ANGLE_X = 35;
+    rec.ANGLE_Y = -20;
+    page.tim_uiTimer();
+    const QImage rolled = settle(scene);
+    EXPECT_GT(difference(level, rolled), 1000);
+
+    page.setModel(1);
+    const QImage model2 = settle(scene);
+    EXPECT_GT(difference(rolled, model2), 1000);
+
+    // The camera rig turns with the pointer.
+    scene->rig().press(0, 0);
+    scene->rig().dragRight(40, 0);
+    scene->applyRig();
+    EXPECT_GT(difference(model2, settle(scene)), 1000);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
