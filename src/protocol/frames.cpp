@@ -1,7 +1,7 @@
 #include "frames.h"
 
 #include <cstring>
-#include <type_traits>
+#include <string>
 
 namespace orq {
 
@@ -172,20 +172,29 @@ const CommandSpec* commandCatalogue(size_t* count) {
     return kCommands;
 }
 
+namespace {
+// The hardware kinds of the version report and of the firmware header.
+const char* const kHardwareNames[] = {
+    "其他硬件", "ORQMirelo微型四轴", "ORQTosqua微型六轴", "ORQ微型八轴", "ORQZerava飞控", "ORQ平衡车",
+};
+constexpr uint8_t kHardwareKinds = sizeof(kHardwareNames) / sizeof(kHardwareNames[0]);
+
+struct Captions {
+    std::string text[kHardwareKinds];
+    explicit Captions(const char* prefix) {
+        for (uint8_t i = 0; i < kHardwareKinds; ++i) text[i] = std::string(prefix) + kHardwareNames[i];
+    }
+};
+}  // namespace
+
 const char* hardwareCaption(uint8_t code) {
-    static const char* const captions[] = {
-        "硬件名称：其他硬件",      "硬件名称：ORQMirelo微型四轴", "硬件名称：ORQTosqua微型六轴",
-        "硬件名称：ORQ微型八轴",   "硬件名称：ORQZerava飞控",     "硬件名称：ORQ平衡车",
-    };
-    return code < 6 ? captions[code] : nullptr;
+    static const Captions captions("硬件名称：");
+    return code < kHardwareKinds ? captions.text[code].c_str() : nullptr;
 }
 
 const char* firmwareHardwareCaption(uint8_t code) {
-    static const char* const captions[] = {
-        "适用硬件名称：其他硬件",    "适用硬件名称：ORQMirelo微型四轴", "适用硬件名称：ORQTosqua微型六轴",
-        "适用硬件名称：ORQ微型八轴", "适用硬件名称：ORQZerava飞控",     "适用硬件名称：ORQ平衡车",
-    };
-    return code < 6 ? captions[code] : nullptr;
+    static const Captions captions("适用硬件名称：");
+    return code < kHardwareKinds ? captions.text[code].c_str() : nullptr;
 }
 
 const char* const* csvEventItems(size_t* count) {

@@ -15,28 +15,13 @@
 #include "documents.h"
 #include "main_window.h"
 #include "sim_process.h"
+#include "station_fixture.h"
 
 using namespace orq;
 
 namespace {
 
-struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> w;
-    Station() { start(); }
-    void start() {
-        qputenv("ORQ_DATA_DIR", dir.path().toUtf8());
-        StartOptions o;
-        o.fast = true;
-        w = std::make_unique<MainWindow>(o);
-        w->show();
-        QTest::qWait(20);
-    }
-    void restart() {
-        w->close();
-        w.reset();
-        start();
-    }
+struct Station : test::Station {
     QString settingsText() const {
         QFile f(dir.path() + "/MainSet.INI");
         f.open(QIODevice::ReadOnly);

@@ -11,6 +11,7 @@
 #include "frames.h"
 #include "main_window.h"
 #include "status_logic.h"
+#include "station_fixture.h"
 #include "status_page.h"
 
 using namespace orq;
@@ -27,18 +28,7 @@ std::vector<uint8_t> be16(std::initializer_list<int> v) {
     return out;
 }
 
-struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> w;
-    Station() {
-        qputenv("ORQ_DATA_DIR", dir.path().toUtf8());
-        StartOptions o;
-        o.fast = true;
-        w = std::make_unique<MainWindow>(o);
-        w->show();
-        QTest::qWait(20);
-    }
-    void feed(const Bytes& b) { w->rx.DATA_ANL(b.data(), b.size()); }
+struct Station : test::Station {
     StatusPage& page() { return *w->statusPage(); }
 };
 
