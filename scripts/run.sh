@@ -8,7 +8,7 @@ bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
-if [ -x build/src/app/orq-station ]; then
+if [ -x build/src/app/orq-station ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   board=$(ls /dev/ttyUSB* /dev/ttyACM* 2>/dev/null | head -n 1 || true)
   if [ -n "$board" ]; then
     exec build/src/app/orq-station "$@"
@@ -16,8 +16,10 @@ if [ -x build/src/app/orq-station ]; then
   exec build/src/app/orq-station --demo "$@"
 fi
 
-# Without the window: stream from the simulated flight controller for three
-# seconds and show the decoded flight data record.
+# Without a display (a server, a terminal session): stream from the
+# simulated flight controller for three seconds and show the decoded flight
+# data record instead of the window.
+echo "no display found: showing the simulated board's data instead of the window" >&2
 sim_out=$(mktemp)
 build/src/cli/orq sim --pty --user-frames >"$sim_out" &
 sim_pid=$!
