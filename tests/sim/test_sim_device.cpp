@@ -182,3 +182,49 @@ TEST(PacedLine, CarriesTheBaudRateAndRepliesFirst) {
     ASSERT_NE(at, out.end());
     EXPECT_LT(at - out.begin(), 20);
 }
+
+TEST(SimDevice, MavlinkMessagesAreWellFormed) {
+    SimOptions o;
+    o.mavlink = true;
+    o.rate = 20;
+    struct Raw : Output {
+        std::vector<Bytes> frames;
+        void reply(std::vector<uint8_t> f, double) override { frames.push_back(std::move(f)); }
+        void telemetry(std::vector<uint8_t> f) override { frames.push_back(std::move(f)); }
+        bool telemetryRoom() const override { return true; }
+    } out;
+    SimDevice dev(o, out, [](const std::string&) {});
+    for (double t = 0; t < 2.0; t += 0.005) dev.tick(t);
+    auto x25 = [](const uint8_t* d, size_t n, uint16_t crc) {
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t tmp = static_cast<uint8_t>(d[i] ^ (crc & 0xFF));
+            tmp ^= static_cast<uint8_t>(tmp << 4);
+            crc = static_cast<uint16_t>((crc >> 8) ^ (tmp << 8) ^ (tmp << 3) ^ (tmp >> 4));
+        }
+        return crc;
+    };
+    int heartbeats = 0, flows = 0;
+    uint8_t lastSeq = 0;
+    for (const auto& f : out.frames) {
+        if (f[0] != 0xFE) continue;
+        ASSERT_EQ(f.size(), f[1] + 8u);
+        const uint8_t id = f[5];
+        const uint8_t extra = id == 0 ? 50 : 175;
+        uint16_t crc = x25(f.data() + 1, f.size() - 3, 0xFFFF);
+        crc = x25(&extra, 1, crc);
+        EXPECT_EQ(f[f.size() - 2], crc & 0xFF);
+        EXPECT_EQ(f[f.size() - 1], crc >> 8);
+        if (heartbeats + flows > 0) EXPECT_EQ(f[2], static_cast<uint8_t>(lastSeq + 1));
+        lastSeq = f[2];
+        if (id == 0) {
+            EXPECT_EQ(f[1], 9);
+            ++heartbeats;
+        } else {
+            EXPECT_EQ(id, 100);
+            EXPECT_EQ(f[1], 26);
+            ++flows;
+        }
+    }
+    EXPECT_EQ(heartbeats, 2);
+    EXPECT_NEAR(flows, 40, 2);
+}
