@@ -22,7 +22,7 @@ void PacedLine::drain(double now, std::vector<uint8_t>& out) {
     if (last_ < 0) last_ = now;
     // The line earns time only while it has bytes waiting: a frame takes as
     // long as on a real wire however long the line was idle before.
-    credit_ = std::min(credit_ + (now - last_) * bytesPerSecond_, bytesPerSecond_ * 0.002 + 16);
+    credit_ = std::min(credit_ + (now - last_) * bytesPerSecond_, bytesPerSecond_ * 0.005 + 16);
     last_ = now;
     while (credit_ >= 1) {
         if (currentAt_ >= current_.size()) {
@@ -58,7 +58,9 @@ void PacedLine::unsent(const uint8_t* data, size_t n) {
 }
 
 double PacedLine::nextWork(double now) const {
-    if (currentAt_ < current_.size() || !telemetry_.empty()) return now + 0.001;
+    // Bytes leave in bursts every few milliseconds, as a USB-serial adapter
+    // hands them over, not one wake-up per byte.
+    if (currentAt_ < current_.size() || !telemetry_.empty()) return now + 0.004;
     if (!replies_.empty()) return std::max(now + 0.0005, replies_.front().due);
     return 1e300;
 }
