@@ -516,8 +516,6 @@ void MainWindow::showEvent(QShowEvent* e) {
     });
 }
 
-void MainWindow::changeEvent(QEvent* e) { QMainWindow::changeEvent(e); }
-
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);

@@ -37,7 +37,6 @@ LinkManager::~LinkManager() {
 }
 
 bool LinkManager::btn_linkClick(const QString& kindText, QString* error) {
-    const bool wasOpen = Link_OK;
     if (!Link_OK) {
         if (kindText == QLatin1String("COM")) {
             qint32 baud = 0;
@@ -66,7 +65,7 @@ bool LinkManager::btn_linkClick(const QString& kindText, QString* error) {
             Link_OK = !HidClose();
     }
     rx_.sw.hid = Link_Model == T_Link_Model::HID;
-    if (Link_OK != wasOpen || !Link_OK) emit stateChanged(Link_OK);
+    emit stateChanged(Link_OK);
     return true;
 }
 

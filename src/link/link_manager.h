@@ -36,8 +36,8 @@ public:
     QString hidVidText = QStringLiteral("VID"), hidPidText = QStringLiteral("PID");
 
     // Link state.
-    bool Link_OK = false;
-    T_Link_Model Link_Model = T_Link_Model::COM;
+    std::atomic<bool> Link_OK{false};   // read by the workers, written here
+    std::atomic<T_Link_Model> Link_Model{T_Link_Model::COM};
     std::atomic<uint64_t> TX_BYTE_CNT{0};
 
     // The link button: opens or closes the link of the kind named by the
