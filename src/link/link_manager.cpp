@@ -1,6 +1,5 @@
 #include "link_manager.h"
 
-#include <QSerialPortInfo>
 #include <QThread>
 
 #include <chrono>
@@ -27,12 +26,12 @@ bool parseBaud(const QString& text, qint32* out) {
 }  // namespace
 
 LinkManager::LinkManager(Receiver& rx, QObject* parent) : QObject(parent), rx_(rx) {
-    connect(&serial_, &QSerialPort::readyRead, this, &LinkManager::onSerialReadyRead);
-    connect(&serial_, &QSerialPort::errorOccurred, this, &LinkManager::onSerialError);
+    connect(&serial_, &Transport::received, this, &LinkManager::feed);
+    connect(&serial_, &Transport::lost, this, &LinkManager::onSerialLost);
 }
 
 LinkManager::~LinkManager() {
-    if (serial_.isOpen()) serial_.close();
+    serial_.close();
     if (hid_) hid_->close();
 }
 
@@ -81,39 +80,28 @@ bool LinkManager::ComOpen() {
     if (serial_.isOpen()) return true;
     qint32 baud = 115200;
     parseBaud(baudText, &baud);
-    serial_.setPortName(portName);
-    serial_.setReadBufferSize(4000);
-    serial_.setBaudRate(baud);
-    serial_.setDataBits(QSerialPort::Data8);
-    serial_.setParity(QSerialPort::NoParity);
-    serial_.setStopBits(QSerialPort::OneStop);
-    serial_.setFlowControl(QSerialPort::NoFlowControl);
-    if (portName.isEmpty() || !serial_.open(QIODevice::ReadWrite)) {
+    serial_.configure(portName, baud);
+    if (!serial_.open(nullptr)) {
         addLog(QString::fromUtf8(text::kSerialOpenFailed));
-        if (serial_.isOpen()) serial_.close();
         return false;
     }
-    serial_.clear();
     return true;
 }
 
 bool LinkManager::ComClose() {
-    if (serial_.isOpen()) serial_.close();
+    serial_.close();
     return !serial_.isOpen();
 }
 
 bool LinkManager::HidOpen(QString* error) {
     if (hid_ && hid_->isOpen()) return true;
-    if (!hidFactory) {
+    std::unique_ptr<HidPort> port = hidFactory ? hidFactory() : nullptr;
+    if (!port) {
         if (error) *error = QStringLiteral("没有选择USB HID设备");
         return false;
     }
-    hid_ = hidFactory();
-    if (!hid_) {
-        if (error) *error = QStringLiteral("没有选择USB HID设备");
-        return false;
-    }
-    connect(hid_.get(), &HidPort::inputReport, this, &LinkManager::onHidReport);
+    hid_ = std::make_unique<HidTransport>(std::move(port));
+    connect(hid_.get(), &Transport::received, this, &LinkManager::feed);
     return hid_->open(error);
 }
 
@@ -122,63 +110,33 @@ bool LinkManager::HidClose() {
     return true;
 }
 
-void LinkManager::onSerialReadyRead() {
-    const QByteArray chunk = serial_.readAll();
-    feed(reinterpret_cast<const uint8_t*>(chunk.constData()), static_cast<size_t>(chunk.size()));
-}
-
-void LinkManager::onSerialError(QSerialPort::SerialPortError e) {
-    // A vanished port (an unplugged adapter, a simulator that ended) reports
-    // read or resource errors until it is closed: close the link as the
-    // device-change handling does, without a log line.
-    if (e != QSerialPort::ReadError && e != QSerialPort::ResourceError) return;
-    serial_.close();
+void LinkManager::onSerialLost() {
+    // As on a device-change notice: the link closes without a log line.
     if (Link_OK && Link_Model == T_Link_Model::COM) btn_linkClick(QStringLiteral("COM"));
 }
 
-void LinkManager::onHidReport(const QByteArray& report) {
-    const uint8_t* payload = nullptr;
-    const size_t n = hidReportPayload(reinterpret_cast<const uint8_t*>(report.constData()),
-                                      static_cast<size_t>(report.size()), &payload);
-    feed(payload, n);
-}
-
-void LinkManager::feed(const uint8_t* data, size_t len) {
-    rx_.DATA_ANL(data, len);
-    emit chunkReceived(static_cast<int>(len));
+void LinkManager::feed(const QByteArray& chunk) {
+    rx_.DATA_ANL(reinterpret_cast<const uint8_t*>(chunk.constData()), static_cast<size_t>(chunk.size()));
+    emit chunkReceived(static_cast<int>(chunk.size()));
 }
 
 bool LinkManager::ComSend(const Bytes& bytes) {
     if (!serial_.isOpen()) return false;
-    const qint64 w = serial_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (w != static_cast<qint64>(bytes.size())) {
+    if (!serial_.write(bytes)) {
         ComClose();
         addLog(QString::fromUtf8(text::kSerialSendFailed));
         return false;
     }
-    serial_.flush();
     TX_BYTE_CNT += bytes.size();
     return true;
 }
 
 bool LinkManager::HidSend(const Bytes& bytes) {
     if (!hid_ || !hid_->isOpen()) return false;
-    const int R = hid_->outputReportLength();
-    if (R < 3) return false;
-    const size_t room = static_cast<size_t>(R - 2);
-    std::vector<uint8_t> report(static_cast<size_t>(R), 0);
-    size_t p = 0;
-    while (p < bytes.size()) {
-        const size_t n = std::min(room, bytes.size() - p);
-        std::fill(report.begin() + 1, report.end(), 0);
-        report[1] = static_cast<uint8_t>(n);
-        std::copy(bytes.begin() + static_cast<long>(p), bytes.begin() + static_cast<long>(p + n), report.begin() + 2);
-        if (!hid_->writeReport(report.data(), report.size())) {
-            HidClose();
-            addLog(QString::fromUtf8(text::kLinkSendFailed));
-            return false;
-        }
-        p += n;
+    if (!hid_->write(bytes)) {
+        HidClose();
+        addLog(QString::fromUtf8(text::kLinkSendFailed));
+        return false;
     }
     TX_BYTE_CNT += bytes.size();
     return true;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "hid.h"
 #include "receiver.h"
 #include "record.h"
+#include "transport.h"
 
 namespace orq {
 
@@ -52,7 +52,6 @@ public:
     bool HidOpen(QString* error);
     bool HidClose();
     bool serialOpen() const { return serial_.isOpen(); }
-    HidPort* hid() const { return hid_.get(); }
 
     // Transmit path. LinkSend and LinkSendString may be called from any
     // thread; the acknowledged operations only from worker threads, since
@@ -82,15 +81,13 @@ signals:
     void chunkReceived(int bytes);
 
 private:
-    void onSerialReadyRead();
-    void onSerialError(QSerialPort::SerialPortError e);
-    void onHidReport(const QByteArray& report);
-    void feed(const uint8_t* data, size_t len);
+    void feed(const QByteArray& chunk);
+    void onSerialLost();
     bool sendOnOwnThread(const Bytes& bytes);
 
     Receiver& rx_;
-    QSerialPort serial_;
-    std::unique_ptr<HidPort> hid_;
+    SerialTransport serial_;
+    std::unique_ptr<HidTransport> hid_;
 };
 
 }  // namespace orq

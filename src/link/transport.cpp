@@ -1,0 +1,75 @@
+#include "transport.h"
+
+#include "receiver.h"
+
+namespace orq {
+
+SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {
+    connect(&port_, &QSerialPort::readyRead, this, [this] { emit received(port_.readAll()); });
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        // A vanished port (an unplugged adapter, a simulator that ended)
+        // reports read or resource errors until it is closed.
+        if (e != QSerialPort::ReadError && e != QSerialPort::ResourceError) return;
+        port_.close();
+        emit lost();
+    });
+}
+
+void SerialTransport::configure(const QString& portName, qint32 baud) {
+    port_.setPortName(portName);
+    port_.setReadBufferSize(4000);
+    port_.setBaudRate(baud);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+bool SerialTransport::open(QString* error) {
+    if (port_.isOpen()) return true;
+    if (port_.portName().isEmpty() || !port_.open(QIODevice::ReadWrite)) {
+        if (error) *error = port_.errorString();
+        if (port_.isOpen()) port_.close();
+        return false;
+    }
+    port_.clear();
+    return true;
+}
+
+void SerialTransport::close() {
+    if (port_.isOpen()) port_.close();
+}
+
+bool SerialTransport::write(const Bytes& block) {
+    const qint64 w = port_.write(reinterpret_cast<const char*>(block.data()), static_cast<qint64>(block.size()));
+    if (w != static_cast<qint64>(block.size())) return false;
+    port_.flush();
+    return true;
+}
+
+HidTransport::HidTransport(std::unique_ptr<HidPort> port, QObject* parent) : Transport(parent), port_(std::move(port)) {
+    connect(port_.get(), &HidPort::inputReport, this, [this](const QByteArray& report) {
+        const uint8_t* payload = nullptr;
+        const size_t n = hidReportPayload(reinterpret_cast<const uint8_t*>(report.constData()),
+                                          static_cast<size_t>(report.size()), &payload);
+        emit received(QByteArray(reinterpret_cast<const char*>(payload), static_cast<qsizetype>(n)));
+    });
+}
+
+bool HidTransport::write(const Bytes& block) {
+    const int R = port_->outputReportLength();
+    if (R < 3) return false;
+    const size_t room = static_cast<size_t>(R - 2);
+    std::vector<uint8_t> report(static_cast<size_t>(R), 0);
+    for (size_t p = 0; p < block.size();) {
+        const size_t n = std::min(room, block.size() - p);
+        std::fill(report.begin() + 1, report.end(), 0);
+        report[1] = static_cast<uint8_t>(n);
+        std::copy(block.begin() + static_cast<long>(p), block.begin() + static_cast<long>(p + n), report.begin() + 2);
+        if (!port_->writeReport(report.data(), report.size())) return false;
+        p += n;
+    }
+    return true;
+}
+
+}  // namespace orq
