@@ -2,6 +2,7 @@
 // pseudo-terminal.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -20,7 +21,8 @@ struct CliResult {
 };
 
 CliResult runOrq(const std::string& args) {
-    const std::string errFile = ::testing::TempDir() + "orq-cli.err";
+    // Each test runs in a process of its own, possibly beside the others.
+    const std::string errFile = ::testing::TempDir() + "orq-cli-" + std::to_string(getpid()) + ".err";
     const std::string cmd = orqBinary() + " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     CliResult r{};
@@ -35,7 +37,7 @@ CliResult runOrq(const std::string& args) {
 }
 
 std::string write(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
