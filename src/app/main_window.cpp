@@ -103,6 +103,7 @@ MainWindow::MainWindow(const StartOptions& opt, QWidget* parent) : QMainWindow(p
     connect(&tim_list_1, &QTimer::timeout, this, [this] { tim_listItems1Timer(); });
     tim_list_1.start();
     tim_list_2.setSingleShot(false);
+    tim_list_2.setTimerType(Qt::PreciseTimer);  // the hold is five seconds, not about five
     tim_list_2.setInterval(5000);
     connect(&tim_list_2, &QTimer::timeout, this, [this] {
         tim_list_2.stop();
@@ -704,6 +705,7 @@ void MainWindow::updateLinkDisplay() {
 }
 
 void MainWindow::tim_listItems1Timer() {
+    ++refreshTicks_;
     if (!tickClock_.isValid()) tickClock_.start();
     const qint64 now = tickClock_.elapsed();
     // The rhythm is judged once start-up (window, simulator, 3-D shaders) is over.

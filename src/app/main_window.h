@@ -160,6 +160,7 @@ public:
     bool visionControlEnabled = false;
 
     QString linkModeText() const;
+    qint64 refreshTicks() const { return refreshTicks_; }
     const std::vector<HidDeviceInfo>& hidDevices() const { return hidList_; }
     void setHidDevicesForTest(std::vector<HidDeviceInfo> list);
     // Lists the HID devices; the real bus unless a test supplies its own.
@@ -194,6 +195,7 @@ private:
     StartOptions opt_;
     bool shownOnce_ = false;
     int LINK_TICK_CNT = 0;
+    qint64 refreshTicks_ = 0;
     QElapsedTimer tickClock_;   // the refresh's rhythm, reported by bench runs
     qint64 tickLast_ = -1, tickMax_ = 0, tickCount_ = 0, tickLate_ = 0;
     QTimer tim_list_1;   // status refresh, 50 ms

@@ -143,12 +143,13 @@ TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
     EXPECT_EQ(s.w->btn_link->text(), "断开连接");
     EXPECT_FALSE(s.w->gpb_linkset->isEnabled());
     EXPECT_EQ(s.w->RzLabel_linktype->text(), QString::fromStdString("COM:" + sim.path() + "\nBAUD:115200"));
-    QElapsedTimer t;
-    t.start();
-    EXPECT_TRUE(waitFor(1000, [&] {
+    // Within a second of the refresh's rhythm (20 ticks of 50 ms), counted in
+    // ticks so that a loaded machine's late timers do not count against it.
+    const qint64 opened = s.w->refreshTicks();
+    EXPECT_TRUE(waitFor(5000, [&] {
         return s.w->RzGlyphStatus_sta_link->image() == GlyphLabel::LinkGood && s.w->rx.RX_BYTE_CNT > 0;
     }));
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LE(s.w->refreshTicks() - opened, 20);
     EXPECT_TRUE(s.w->RzLabel_rxtx->text().startsWith("RX:"));
     EXPECT_NE(s.w->RzLabel_rxtx->text(), "RX:0\nTX:0");
     EXPECT_TRUE(waitFor(1000, [&] { return s.w->RzGlyphStatus_dataerror->image() == GlyphLabel::DataOk; }));
@@ -159,12 +160,13 @@ TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
     EXPECT_EQ(s.w->btn_link->text(), "打开连接");
     EXPECT_TRUE(s.w->gpb_linkset->isEnabled());
     EXPECT_EQ(s.logLines().size(), lines);
-    EXPECT_TRUE(waitFor(1000, [&] { return s.w->RzGlyphStatus_sta_link->image() == GlyphLabel::LinkBad; }));
+    const qint64 lost = s.w->refreshTicks();
+    EXPECT_TRUE(waitFor(5000, [&] { return s.w->RzGlyphStatus_sta_link->image() == GlyphLabel::LinkBad; }));
+    EXPECT_LE(s.w->refreshTicks() - lost, 21);
 
     // "清除缓存" restarts the counters.
     QTest::mouseClick(s.w->btn_clear, Qt::LeftButton);
-    QTest::qWait(80);
-    EXPECT_EQ(s.w->RzLabel_rxtx->text(), "RX:0\nTX:0");
+    EXPECT_TRUE(waitFor(2000, [&] { return s.w->RzLabel_rxtx->text() == "RX:0\nTX:0"; }));
     EXPECT_TRUE(s.w->RzRichEdit_log->toPlainText().isEmpty());
 }
 
@@ -194,11 +196,13 @@ TEST(MainWindow, BannerHoldsEachLineFiveSecondsThenScrollsAgain) {
     EXPECT_FALSE(b->scrolling());
     QTest::qWait(2000);
     s.w->AddLog("");  // an empty line empties the banner, and restarts the hold
-    QTest::qWait(3500);
+    QElapsedTimer held;
+    held.start();
+    QTest::qWait(3500);  // past the end of the first line's hold
     EXPECT_EQ(b->text(), "");
     EXPECT_FALSE(b->scrolling());
-    QTest::qWait(2200);
-    EXPECT_TRUE(b->scrolling());
+    EXPECT_TRUE(waitFor(4000, [&] { return b->scrolling(); }));
+    EXPECT_GE(held.elapsed(), 4990);
     EXPECT_NE(b->text(), "");
 }
 

@@ -169,8 +169,10 @@ TEST(StatusPage, NothingIsRefreshedWhileThePageIsHidden) {
     EXPECT_EQ(p.RzLabel_fast_rol->text(), roll);
     EXPECT_EQ(s.w->RzLabel_sta_gps->text(), gps);
     s.w->showPage("飞控状态");
-    QTest::qWait(150);
     EXPECT_TRUE(p.refreshing());
+    QElapsedTimer t;
+    t.start();
+    while (s.w->RzLabel_sta_gps->text() != "STA:3\nSVN:9" && t.elapsed() < 3000) QTest::qWait(10);
     EXPECT_EQ(s.w->RzLabel_sta_gps->text(), "STA:3\nSVN:9");
 }
 

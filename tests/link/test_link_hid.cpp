@@ -111,6 +111,7 @@ TEST_F(LinkHid, CheckWithWrongChecksumRetries) {
 
 TEST_F(LinkHid, CheckForAnotherFunctionIsNotAConfirmation) {
     openHid();
+    link.attemptWaitMs = 1000;  // the right confirmation comes 30 ms after the stray one
     // A stray confirmation of another frame arrives first, then the right one.
     board->onCommand = [&](uint8_t fnCode, const std::vector<uint8_t>&, bool) {
         const uint8_t sum = frameSum(board->commands.back().data(), board->commands.back().size() - 1);
@@ -123,6 +124,7 @@ TEST_F(LinkHid, CheckForAnotherFunctionIsNotAConfirmation) {
 
     // Only confirmations of another function: every attempt times out.
     log.clear();
+    link.attemptWaitMs = 100;
     board->onCommand = [&](uint8_t, const std::vector<uint8_t>&, bool) { board->check(0x11, 0); };
     EXPECT_FALSE(runOnWorker([&](const auto& stop) { return link.LinkSendCheck(buildPidFrame(1, {}), 2, &stop); }));
     EXPECT_EQ(logLines(), (std::vector<std::string>{"等待校验数据超时，重试1", "等待校验数据超时，重试2", "发送失败!"}));
