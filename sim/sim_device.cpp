@@ -53,7 +53,7 @@ void SimDevice::defaultPid(uint16_t out[54]) {
 }
 
 SimDevice::SimDevice(const SimOptions& opt, Output& out, std::function<void(const std::string&)> log)
-    : opt_(opt), out_(out), log_(std::move(log)), rng_(opt.seed), telemetryRng_(opt.seed ^ 0x5EEDu) {
+    : opt_(opt), out_(out), log_(std::move(log)), telemetryRng_(opt.seed ^ 0x5EEDu) {
     ORQ_DT_Init(&dt_);
     dt_.write = &SimDevice::writeBytes;
     dt_.user = this;
@@ -75,14 +75,35 @@ bool SimDevice::chance(double p, std::mt19937& rng) {
     return std::uniform_real_distribution<double>(0, 1)(rng) < p;
 }
 
+namespace {
+uint64_t splitmix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+}  // namespace
+
+double SimDevice::roll() {
+    const uint64_t r = splitmix(frameKey_ ^ splitmix(opt_.seed + 0x1000003ull * ++draws_));
+    return static_cast<double>(r >> 11) / 9007199254740992.0;
+}
+
 void SimDevice::writeBytes(void* user, const uint8_t* data, uint16_t len) {
     SimDevice* s = static_cast<SimDevice*>(user);
-    std::mt19937& rng = s->replying_ ? s->rng_ : s->telemetryRng_;
-    if (s->chance(s->opt_.drop, rng)) return;
     std::vector<uint8_t> frame(data, data + len);
-    if (s->chance(s->opt_.corrupt, rng)) {
-        const size_t at = std::uniform_int_distribution<size_t>(0, frame.size() - 1)(rng);
-        frame[at] ^= static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(rng));
+    if (s->replying_) {
+        if (s->faultFor(s->opt_.drop)) return;
+        if (s->faultFor(s->opt_.corrupt)) {
+            const size_t at = static_cast<size_t>(s->roll() * static_cast<double>(frame.size()));
+            frame[at] ^= static_cast<uint8_t>(1u << static_cast<int>(s->roll() * 8));
+        }
+    } else {
+        if (s->chance(s->opt_.drop, s->telemetryRng_)) return;
+        if (s->chance(s->opt_.corrupt, s->telemetryRng_)) {
+            const size_t at = std::uniform_int_distribution<size_t>(0, frame.size() - 1)(s->telemetryRng_);
+            frame[at] ^= static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(s->telemetryRng_));
+        }
     }
     if (s->replying_)
         s->out_.reply(std::move(frame), s->now_ + s->opt_.ackDelayMs / 1000.0 + s->replyDelay_);
@@ -99,8 +120,17 @@ void SimDevice::receive(const uint8_t* data, size_t len, double now) {
 
 void SimDevice::onFrame(orq_dt_t* dt, const orq_dt_frame_t* f) {
     SimDevice* s = self(dt);
-    if (s->chance(s->opt_.drop, s->rng_)) return;
-    if (!s->chance(s->opt_.corrupt, s->rng_)) {
+    // The frame's own key: its bytes, and how many times it came before.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](uint8_t b) { key = (key ^ b) * 1099511628211ull; };
+    mix(f->fn);
+    mix(f->len);
+    for (uint8_t i = 0; i < f->len; ++i) mix(f->payload[i]);
+    mix(f->sum_rx);
+    s->frameKey_ = splitmix(key + 0x632BE59BD9B4E019ull * ++s->seen_[key]);
+    s->draws_ = 0;
+    if (s->faultFor(s->opt_.drop)) return;
+    if (!s->faultFor(s->opt_.corrupt)) {
         ORQ_DT_Dispatch(dt, f);
         return;
     }
@@ -108,9 +138,9 @@ void SimDevice::onFrame(orq_dt_t* dt, const orq_dt_frame_t* f) {
     orq_dt_frame_t g = *f;
     uint8_t copy[255];
     std::memcpy(copy, f->payload, f->len);
-    const uint8_t bit = static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(s->rng_));
+    const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(s->roll() * 8));
     if (f->len > 0) {
-        const size_t at = std::uniform_int_distribution<size_t>(0, f->len - 1u)(s->rng_);
+        const size_t at = static_cast<size_t>(s->roll() * f->len);
         const uint8_t before = copy[at];
         copy[at] ^= bit;
         g.sum_calc = static_cast<uint8_t>(g.sum_calc - before + copy[at]);
@@ -189,7 +219,7 @@ void SimDevice::onFwData(orq_dt_t* dt, const orq_dt_frame_t* f, uint16_t number,
     SimDevice* s = self(dt);
     if (!s->boot_) return;
     const bool good = f->sum_rx == f->sum_calc;
-    if (good && number == s->expected_ && !s->chance(s->opt_.resend, s->rng_)) {
+    if (good && number == s->expected_ && !s->faultFor(s->opt_.resend)) {
         s->image_.insert(s->image_.end(), data, data + n);
         s->lastSum_ = f->sum_calc;
         ++s->expected_;

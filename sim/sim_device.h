@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ private:
     static void onFwData(orq_dt_t* dt, const orq_dt_frame_t* f, uint16_t number, const uint8_t* data, uint8_t n);
 
     bool chance(double p, std::mt19937& rng);
+    // Faults on the command path are drawn from the frame being handled and
+    // how often it came, not from a stream: the same seed gives the same
+    // faults for the same exchange even when a loaded machine makes the
+    // station send a frame once more.
+    double roll();
+    bool faultFor(double p) { return p > 0 && roll() < p; }
     void sendReport(int kind, double t);
     void sendPidReports();
     void sendVersion();
@@ -78,11 +85,10 @@ private:
     SimOptions opt_;
     Output& out_;
     std::function<void(const std::string&)> log_;
-    // Faults on commands and replies draw from their own stream, so a seed
-    // gives the same faults for the same exchange however long the
-    // telemetry ran before it.
-    std::mt19937 rng_;
     std::mt19937 telemetryRng_;
+    std::unordered_map<uint64_t, uint32_t> seen_;  // times each command frame came
+    uint64_t frameKey_ = 0;
+    uint32_t draws_ = 0;
     orq_dt_t dt_{};
 
     double now_ = 0;

@@ -106,7 +106,7 @@ TEST_F(LinkSerial, PidWriteAndReadBack) {
 TEST_F(LinkSerial, UploadThroughLineFaultsWritesTheImageByteForByte) {
     const std::string out = ::testing::TempDir() + "link-flash-out.bin";
     std::remove(out.c_str());
-    SimProcess sim({"--baud", "921600", "--drop", "0.02", "--corrupt", "0.02", "--resend", "0.02", "--seed", "1",
+    SimProcess sim({"--baud", "921600", "--drop", "0.02", "--corrupt", "0.02", "--resend", "0.02", "--seed", "3",
                     "--erase-ms", "200", "--flash-out", out});
     openCom(link, sim.path(), "921600");
     link.attemptWaitMs = 300;
