@@ -82,6 +82,7 @@ MainWindow::MainWindow(const StartOptions& opt, QWidget* parent) : QMainWindow(p
     v->setSpacing(0);
     v->addWidget(buildTitleBar());
     auto* middle = new QSplitter(Qt::Horizontal, central);
+    splitter_ = middle;
     middle->setChildrenCollapsible(true);
     middle->addWidget(buildLeftPanel());
     RzPageControl_form = new QTabWidget(middle);
@@ -217,6 +218,13 @@ QWidget* MainWindow::buildStatusBar() {
     route->setToolTip(QStringLiteral("航线规划工具尚未随本版本提供"));
     route->setEnabled(false);
     h->addWidget(route);
+    // The log panel's hot spot: collapses and expands the panel on the left.
+    auto* logToggle = new QToolButton(bar);
+    logToggle->setObjectName(QStringLiteral("btn_log"));
+    logToggle->setText(QStringLiteral("日志"));
+    logToggle->setToolTip(QStringLiteral("展开/收起日志面板"));
+    connect(logToggle, &QToolButton::clicked, this, [this] { setLogPanelOpen(!logPanelOpen()); });
+    h->addWidget(logToggle);
     RzGlyphStatus_armed = new GlyphLabel(QStringLiteral("锁定"), GlyphLabel::Locked, bar);
     RzGlyphStatus_votage = new GlyphLabel(QStringLiteral("0.0V"), GlyphLabel::Plain, bar);
     h->addWidget(RzGlyphStatus_armed);
@@ -570,6 +578,13 @@ void MainWindow::drainLog() {
         tim_list_2.setInterval(1);
         tim_list_2.start();
     }
+}
+
+bool MainWindow::logPanelOpen() const { return splitter_->sizes().value(0) > 0; }
+
+void MainWindow::setLogPanelOpen(bool open) {
+    const int total = splitter_->width();
+    splitter_->setSizes(open ? QList<int>{260, std::max(total - 260, 100)} : QList<int>{0, total});
 }
 
 void MainWindow::readSettings() {

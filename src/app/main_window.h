@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -161,6 +162,8 @@ public:
 
     QString linkModeText() const;
     qint64 refreshTicks() const { return refreshTicks_; }
+    bool logPanelOpen() const;
+    void setLogPanelOpen(bool open);
     const std::vector<HidDeviceInfo>& hidDevices() const { return hidList_; }
     void setHidDevicesForTest(std::vector<HidDeviceInfo> list);
     // Lists the HID devices; the real bus unless a test supplies its own.
@@ -211,6 +214,7 @@ private:
     QString demoPort_;
     int current3dModel_ = 0;
     QWidget* titleBar_ = nullptr;
+    QSplitter* splitter_ = nullptr;
 };
 
 }  // namespace orq

@@ -16,6 +16,8 @@
 #include "main_window.h"
 #include "sim_process.h"
 #include "station_fixture.h"
+#include "commands.h"
+#include "frames.h"
 
 using namespace orq;
 
@@ -303,4 +305,35 @@ TEST(MainWindow, SplashNoticeAndHelpPage) {
     s.w->showPage("飞控状态");
     s.w->OpenWebLink(address::kSite);
     EXPECT_EQ(s.w->activeSubCaption(), "帮助信息");
+}
+
+TEST(MainWindow, ReadDeviceInfoAndTheLogPanelHotSpot) {
+    Station s;
+    FakeHidPort* hid = nullptr;
+    s.w->link.hidFactory = [&] {
+        auto p = std::make_unique<FakeHidPort>();
+        hid = p.get();
+        return std::unique_ptr<HidPort>(std::move(p));
+    };
+    QString err;
+    ASSERT_TRUE(s.w->link.btn_linkClick("USB_HID", &err));
+    s.w->showPage("程序设置");
+    QTest::mouseClick(s.w->btn_readinfo, Qt::LeftButton);
+    ASSERT_EQ(hid->written.size(), 2u);  // two identical version requests
+    const Bytes want = buildCmd2(cmd2::READ_VERSION);
+    for (const auto& r : hid->written) EXPECT_EQ(Bytes(r.begin() + 2, r.begin() + 2 + static_cast<long>(want.size())), want);
+    // The answer fills the device information labels.
+    const uint8_t ver[9] = {4, 0x00, 0x64, 0x00, 0xD2, 0x01, 0x90, 0x00, 0x69};
+    const Bytes report = buildReportFrame(fn::VER, ver, sizeof ver);
+    s.feed(report);
+    EXPECT_EQ(s.w->lbl_hw_type->text(), "硬件名称：ORQZerava飞控");
+    EXPECT_EQ(s.w->lbl_hw_ver->text(), "硬件版本：V1.00");
+    EXPECT_EQ(s.w->lbl_sw_ver->text(), "软件版本：V2.10");
+    EXPECT_EQ(s.w->lbl_pt_ver->text(), "软件协议版本：V4.00");
+
+    EXPECT_FALSE(s.w->logPanelOpen());  // starts collapsed
+    QTest::mouseClick(s.w->findChild<QToolButton*>("btn_log"), Qt::LeftButton);
+    EXPECT_TRUE(s.w->logPanelOpen());
+    QTest::mouseClick(s.w->findChild<QToolButton*>("btn_log"), Qt::LeftButton);
+    EXPECT_FALSE(s.w->logPanelOpen());
 }
