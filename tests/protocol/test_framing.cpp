@@ -91,8 +91,11 @@ TEST(Framing, LengthLimits) {
         EXPECT_EQ(l.count("frame"), c.frames) << int(c.len);
         // LEN 52 or more: the first AA is a bad byte; what follows is
         // searched again byte by byte.
-        if (c.bad) EXPECT_EQ(l.log.at(0), "bad 170") << int(c.len);
-        else EXPECT_EQ(l.count("bad"), 0);
+        if (c.bad) {
+            EXPECT_EQ(l.log.at(0), "bad 170") << int(c.len);
+        } else {
+            EXPECT_EQ(l.count("bad"), 0);
+        }
     }
 }
 

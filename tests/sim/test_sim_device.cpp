@@ -214,7 +214,9 @@ TEST(SimDevice, MavlinkMessagesAreWellFormed) {
         crc = x25(&extra, 1, crc);
         EXPECT_EQ(f[f.size() - 2], crc & 0xFF);
         EXPECT_EQ(f[f.size() - 1], crc >> 8);
-        if (heartbeats + flows > 0) EXPECT_EQ(f[2], static_cast<uint8_t>(lastSeq + 1));
+        if (heartbeats + flows > 0) {
+            EXPECT_EQ(f[2], static_cast<uint8_t>(lastSeq + 1));
+        }
         lastSeq = f[2];
         if (id == 0) {
             EXPECT_EQ(f[1], 9);
