@@ -28,6 +28,16 @@ struct Station {
         start();
     }
     void feed(const Bytes& b) { w->rx.DATA_ANL(b.data(), b.size()); }
+    // Opens the link on an in-memory HID device and returns it (or nullptr).
+    FakeHidPort* openFakeHid() {
+        w->link.hidFactory = [this] {
+            auto p = std::make_unique<FakeHidPort>();
+            fakeHid = p.get();
+            return std::unique_ptr<HidPort>(std::move(p));
+        };
+        return w->link.btn_linkClick(QStringLiteral("USB_HID")) ? fakeHid : nullptr;
+    }
+    FakeHidPort* fakeHid = nullptr;
 };
 
 }  // namespace orq::test

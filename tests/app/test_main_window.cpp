@@ -309,14 +309,8 @@ TEST(MainWindow, SplashNoticeAndHelpPage) {
 
 TEST(MainWindow, ReadDeviceInfoAndTheLogPanelHotSpot) {
     Station s;
-    FakeHidPort* hid = nullptr;
-    s.w->link.hidFactory = [&] {
-        auto p = std::make_unique<FakeHidPort>();
-        hid = p.get();
-        return std::unique_ptr<HidPort>(std::move(p));
-    };
-    QString err;
-    ASSERT_TRUE(s.w->link.btn_linkClick("USB_HID", &err));
+    FakeHidPort* hid = s.openFakeHid();
+    ASSERT_NE(hid, nullptr);
     s.w->showPage("程序设置");
     QTest::mouseClick(s.w->btn_readinfo, Qt::LeftButton);
     ASSERT_EQ(hid->written.size(), 2u);  // two identical version requests

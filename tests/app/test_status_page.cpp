@@ -178,14 +178,8 @@ TEST(StatusPage, NothingIsRefreshedWhileThePageIsHidden) {
 
 TEST(StatusPage, CalibrationShortcutsAndBlinking) {
     Station s;
-    FakeHidPort* hid = nullptr;
-    s.w->link.hidFactory = [&] {
-        auto p = std::make_unique<FakeHidPort>();
-        hid = p.get();
-        return std::unique_ptr<HidPort>(std::move(p));
-    };
-    QString err;
-    ASSERT_TRUE(s.w->link.btn_linkClick("USB_HID", &err));
+    FakeHidPort* hid = s.openFakeHid();
+    ASSERT_NE(hid, nullptr);
     StatusPage& p = s.page();
     const uint8_t want[3] = {cmd1::ACC_CAL, cmd1::GYRO_CAL, cmd1::MAG_CAL};
     for (int i = 0; i < 3; ++i) {
