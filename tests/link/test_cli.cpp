@@ -90,9 +90,7 @@ TEST(Cli, FlashWritesTheImageThroughFaultsAndSaysWhenItCannot) {
     ASSERT_EQ(ok.status, 0) << ok.out << ok.err;
     EXPECT_NE(ok.out.find("【固件升级成功！！！】"), std::string::npos);
     EXPECT_NE(ok.err.find("ORQ image, 30000 bytes"), std::string::npos) << ok.err;
-    std::ifstream f(out, std::ios::binary);
-    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, image);
+    EXPECT_EQ(waitForFile(out, image, 3000), image);
 
     SimProcess mute({"--drop", "1"});
     const CliResult fail = runOrq("flash --port " + mute.path() + " --attempt-ms 20 " + fw);

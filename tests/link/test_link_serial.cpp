@@ -119,10 +119,7 @@ TEST_F(LinkSerial, UploadThroughLineFaultsWritesTheImageByteForByte) {
         return runFirmwareUpload(link, img, UploadOptions{}, nullptr, stop, &reason);
     });
     ASSERT_TRUE(ok) << reason.toStdString();
-    pump(200);
-    std::ifstream f(out, std::ios::binary);
-    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, img.data);
+    EXPECT_EQ(waitForFile(out, img.data, 3000), img.data);
     // The faults were real: the log holds resends or timeouts.
     int retries = 0;
     for (const auto& l : logLines())

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace orq::test {
 
@@ -19,6 +22,17 @@ std::string orqBinary() {
 #else
     return "orq";
 #endif
+}
+
+std::vector<uint8_t> waitForFile(const std::string& path, const std::vector<uint8_t>& want, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::vector<uint8_t> got;
+    for (;;) {
+        std::ifstream f(path, std::ios::binary);
+        got.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        if (got == want || std::chrono::steady_clock::now() > end) return got;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 SimProcess::SimProcess(const std::vector<std::string>& args) {

@@ -50,4 +50,9 @@ private:
 
 std::string orqBinary();
 
+// The simulator writes its flash image a moment after the end frame that
+// the uploader sent last: reads the file until it holds `want` or `ms` pass,
+// and returns what it last held.
+std::vector<uint8_t> waitForFile(const std::string& path, const std::vector<uint8_t>& want, int ms);
+
 }  // namespace orq::test
