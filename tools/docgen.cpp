@@ -1,4 +1,5 @@
-// Build tool: renders a help document written as HTML into a PDF.
+// Build tool: renders a help document written as HTML into a PDF. Further
+// HTML files are appended in order (shared passages live once).
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -11,18 +12,22 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: orq-docgen IN.html OUT.pdf\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: orq-docgen OUT.pdf IN.html [MORE.html ...]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QFile in(QString::fromLocal8Bit(argv[1]));
-    if (!in.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "orq-docgen: cannot read %s\n", argv[1]);
-        return 1;
+    QString html;
+    for (int i = 2; i < argc; ++i) {
+        QFile in(QString::fromLocal8Bit(argv[i]));
+        if (!in.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "orq-docgen: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        html += QString::fromUtf8(in.readAll());
     }
-    QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
+    QPdfWriter pdf(QString::fromLocal8Bit(argv[1]));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
     pdf.setResolution(150);
@@ -35,7 +40,7 @@ int main(int argc, char** argv) {
     doc.setDefaultFont(f);
     doc.setDefaultStyleSheet(QStringLiteral(
         "h1 { color: #1e6fd9; } h2 { color: #1e6fd9; } td, th { padding: 3px 6px; } th { background: #e8eef8; }"));
-    doc.setHtml(QString::fromUtf8(in.readAll()));
+    doc.setHtml(html);
     doc.setPageSize(pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
     doc.print(&pdf);
     return 0;
