@@ -40,12 +40,10 @@ public:
     }
 };
 
-int usageError(const std::string& msg) {
-    std::fprintf(stderr, "orq decode: %s\n", msg.c_str());
-    std::fprintf(stderr,
-                 "usage: orq decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] FILE|-\n");
-    return 2;
-}
+const char kUsage[] =
+                 "usage: orq decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] FILE|-\n";
+
+int usage(const std::string& msg) { return usageError("decode", msg, kUsage); }
 
 bool readAll(const std::string& path, std::vector<uint8_t>* out) {
     if (path == "-") {
@@ -69,9 +67,9 @@ int runDecode(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--chunk") {
-            if (i + 1 >= argc) return usageError("--chunk needs a number");
+            if (i + 1 >= argc) return usage("--chunk needs a number");
             long long n = 0;
-            if (!parseCount(argv[++i], &n) || n < 1) return usageError("--chunk must be a whole number of at least 1");
+            if (!parseCount(argv[++i], &n) || n < 1) return usage("--chunk must be a whole number of at least 1");
             chunk = static_cast<size_t>(n);
         } else if (a == "--hid") {
             hid = true;
@@ -80,17 +78,17 @@ int runDecode(int argc, char** argv) {
         } else if (a == "--events") {
             events = true;
         } else if (a == "--rx2set") {
-            if (i + 1 >= argc) return usageError("--rx2set needs a file");
+            if (i + 1 >= argc) return usage("--rx2set needs a file");
             rx2set = argv[++i];
         } else if (a.size() > 1 && a[0] == '-' ) {
-            return usageError("unknown option " + a);
+            return usage("unknown option " + a);
         } else {
-            if (haveFile) return usageError("only one input file");
+            if (haveFile) return usage("only one input file");
             file = a;
             haveFile = true;
         }
     }
-    if (!haveFile) return usageError("no input file");
+    if (!haveFile) return usage("no input file");
 
     DecodeListener listener;
     listener.events = events;

@@ -13,14 +13,12 @@ namespace orq {
 
 namespace {
 
-int usage(const std::string& msg) {
-    std::fprintf(stderr, "orq flash: %s\n", msg.c_str());
-    std::fprintf(stderr,
+const char kUsage[] =
                  "usage: orq flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] [--attempt-ms MS] FILE\n"
                  "  frame kinds: 0 NRF24L01 (32-byte frames), 1 radio serial (50), 2 USB HID (50),\n"
-                 "               3 wired serial (256, the default), 4 custom (--frame-len 10..260)\n");
-    return 2;
-}
+                 "               3 wired serial (256, the default), 4 custom (--frame-len 10..260)\n";
+
+int usage(const std::string& msg) { return usageError("flash", msg, kUsage); }
 
 void drawProgress(int percent) {
     static int last = -1;

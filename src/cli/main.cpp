@@ -21,6 +21,11 @@ bool parseCount(const char* text, long long* out) {
     return true;
 }
 
+int usageError(const char* command, const std::string& message, const char* usage) {
+    std::fprintf(stderr, "orq %s: %s\n%s", command, message.c_str(), usage);
+    return 2;
+}
+
 }  // namespace orq
 
 static void usage(FILE* to) {

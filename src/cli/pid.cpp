@@ -15,14 +15,12 @@ namespace orq {
 
 namespace {
 
-int usage(const std::string& msg) {
-    std::fprintf(stderr, "orq pid: %s\n", msg.c_str());
-    std::fprintf(stderr,
+const char kUsage[] =
                  "usage: orq pid read --port DEVICE [--baud N]\n"
                  "       orq pid write --port DEVICE [--baud N] [--attempt-ms MS] FILE\n"
-                 "FILE holds lines \"group P I D\" (group 1..18, values 0..65535); '#' starts a comment.\n");
-    return 2;
-}
+                 "FILE holds lines \"group P I D\" (group 1..18, values 0..65535); '#' starts a comment.\n";
+
+int usage(const std::string& msg) { return usageError("pid", msg, kUsage); }
 
 struct PidListener : DecoderListener {
     PidValues values;

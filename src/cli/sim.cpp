@@ -16,26 +16,23 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "line.h"
 #include "sim_device.h"
 
 namespace orq {
-
-bool parseCount(const char* text, long long* out);
 
 namespace {
 
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
-int usage(const std::string& msg) {
-    std::fprintf(stderr, "orq sim: %s\n", msg.c_str());
-    std::fprintf(stderr,
+const char kUsage[] =
                  "usage: orq sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink]\n"
                  "               [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--erase-ms MS] [--seed N]\n"
-                 "               [--flash-out FILE]\n");
-    return 2;
-}
+                 "               [--flash-out FILE]\n";
+
+int usage(const std::string& msg) { return usageError("sim", msg, kUsage); }
 
 bool parseProbability(const char* text, double* out) {
     char* end = nullptr;
