@@ -696,11 +696,10 @@ void MainWindow::btn_linkClick() {
     link.hidPidText = edt_hid_pid->text();
     const int hi = nrDeviceBox_hid->currentIndex();
     const std::string path = hi >= 0 && hi < static_cast<int>(hidList_.size()) ? hidList_[static_cast<size_t>(hi)].path : "";
-    if (!link.hidFactory || !path.empty())
-        link.hidFactory = [path]() -> std::unique_ptr<HidPort> {
-            if (path.empty()) return nullptr;
-            return std::make_unique<HidapiPort>(path);
-        };
+    link.hidFactory = [path]() -> std::unique_ptr<HidPort> {
+        if (path.empty()) return nullptr;  // no device selected
+        return std::make_unique<HidapiPort>(path);
+    };
     QString err;
     if (!link.btn_linkClick(linkModeText(), &err)) {
         QMessageBox::critical(this, QStringLiteral("ORQzu地面站"), err);

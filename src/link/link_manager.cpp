@@ -120,27 +120,22 @@ void LinkManager::feed(const QByteArray& chunk) {
     emit chunkReceived(static_cast<int>(chunk.size()));
 }
 
-bool LinkManager::ComSend(const Bytes& bytes) {
-    if (!serial_.isOpen()) return false;
-    if (!serial_.write(bytes)) {
-        ComClose();
-        addLog(QString::fromUtf8(text::kSerialSendFailed));
+bool LinkManager::sendVia(Transport* t, const Bytes& bytes, const char* failLine) {
+    if (!t || !t->isOpen()) return false;
+    // A refused write closes the device underneath; the link stays "open"
+    // until the user presses the link button.
+    if (!t->write(bytes)) {
+        t->close();
+        addLog(QString::fromUtf8(failLine));
         return false;
     }
     TX_BYTE_CNT += bytes.size();
     return true;
 }
 
-bool LinkManager::HidSend(const Bytes& bytes) {
-    if (!hid_ || !hid_->isOpen()) return false;
-    if (!hid_->write(bytes)) {
-        HidClose();
-        addLog(QString::fromUtf8(text::kLinkSendFailed));
-        return false;
-    }
-    TX_BYTE_CNT += bytes.size();
-    return true;
-}
+bool LinkManager::ComSend(const Bytes& bytes) { return sendVia(&serial_, bytes, text::kSerialSendFailed); }
+
+bool LinkManager::HidSend(const Bytes& bytes) { return sendVia(hid_.get(), bytes, text::kLinkSendFailed); }
 
 bool LinkManager::sendOnOwnThread(const Bytes& bytes) {
     if (Link_Model == T_Link_Model::COM) return ComSend(bytes);

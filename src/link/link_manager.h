@@ -84,6 +84,7 @@ private:
     void feed(const QByteArray& chunk);
     void onSerialLost();
     bool sendOnOwnThread(const Bytes& bytes);
+    bool sendVia(Transport* t, const Bytes& bytes, const char* failLine);
 
     Receiver& rx_;
     SerialTransport serial_;
