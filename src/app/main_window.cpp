@@ -26,6 +26,7 @@
 #include "documents.h"
 #include "frames.h"
 #include "ini_file.h"
+#include "link_status.h"
 #include "status_page.h"
 
 namespace orq {
@@ -100,7 +101,7 @@ MainWindow::MainWindow(const StartOptions& opt, QWidget* parent) : QMainWindow(p
     // path was created that way.
 
     // The status refresh runs from start to exit; the banner timer waits.
-    tim_list_1.setInterval(50);
+    tim_list_1.setInterval(kRefreshMs);
     connect(&tim_list_1, &QTimer::timeout, this, [this] { tim_listItems1Timer(); });
     tim_list_1.start();
     tim_list_2.setSingleShot(false);
@@ -731,20 +732,15 @@ void MainWindow::tim_listItems1Timer() {
     }
     tickLast_ = now;
     // 1. Link check: re-judged every half second from whether any chunk came.
-    const int threshold = static_cast<int>(std::lround(1000.0 / tim_list_1.interval() / 2));
-    if (++LINK_TICK_CNT >= threshold) {
-        LINK_TICK_CNT = 0;
-        RzGlyphStatus_sta_link->setImage(rx.LINK_STA != 0 ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);
-        rx.LINK_STA = 0;
-    }
+    if (const auto good = linkCheck_.tick(rx.LINK_STA))
+        RzGlyphStatus_sta_link->setImage(*good ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);
     // 2-5.
     RzGlyphStatus_dataerror->setImage(rx.rec.DATA_ERROR ? GlyphLabel::DataError : GlyphLabel::DataOk);
     const QString rxtx = QStringLiteral("RX:%1\nTX:%2").arg(rx.RX_BYTE_CNT).arg(link.TX_BYTE_CNT.load());
     if (RzLabel_rxtx->text() != rxtx) RzLabel_rxtx->setText(rxtx);
     RzGlyphStatus_armed->setImage(rx.rec.FLY_ARMED ? GlyphLabel::Armed : GlyphLabel::Locked);
     RzGlyphStatus_armed->setCaption(rx.rec.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
-    RzGlyphStatus_votage->setCaption(QLocale::system().toString(static_cast<double>(rx.rec.PLANE_VOTAGE), 'f', 2) +
-                                     QStringLiteral("V"));
+    RzGlyphStatus_votage->setCaption(voltageCaption(rx.rec.PLANE_VOTAGE));
     // 6-7. Pending texts go to the terminal pages; with no page to show them
     // they are not kept.
     for (auto& hook : flushHooks) hook();

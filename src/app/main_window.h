@@ -30,6 +30,7 @@
 
 #include "hid.h"
 #include "link_manager.h"
+#include "link_status.h"
 #include "receiver.h"
 #include "widgets.h"
 #include "workers.h"
@@ -197,7 +198,8 @@ private:
 
     StartOptions opt_;
     bool shownOnce_ = false;
-    int LINK_TICK_CNT = 0;
+    static constexpr int kRefreshMs = 50;
+    LinkCheck linkCheck_{kRefreshMs};
     qint64 refreshTicks_ = 0;
     QElapsedTimer tickClock_;   // the refresh's rhythm, reported by bench runs
     qint64 tickLast_ = -1, tickMax_ = 0, tickCount_ = 0, tickLate_ = 0;

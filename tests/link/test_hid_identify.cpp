@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "hid.h"
+#include "link_status.h"
 
 using namespace orq;
 
@@ -32,4 +35,38 @@ TEST(HidIdentify, SearchWrapsOnce) {
     EXPECT_EQ(searchHidDevices({other, board, other}, 2), 0);  // last selected: only device 0 is tried
     EXPECT_EQ(searchHidDevices({other, other}, 0), 0);         // none: device 0 stays selected
     EXPECT_EQ(searchHidDevices({}, -1), -1);
+}
+
+TEST(LinkStatus, LinkGlyphFollowsChunksPerHalfSecond) {
+    // A timeline of 50 ms ticks over 6 s; a chunk arrives every `every` ticks.
+    struct Case {
+        int every;
+        bool allGood;
+    };
+    for (const Case c : {Case{8, true}, Case{12, false}}) {  // 0.4 s and 0.6 s
+        LinkCheck check(50);
+        EXPECT_EQ(check.threshold(), 10);
+        int LINK_STA = 0, judged = 0, good = 0;
+        for (int t = 1; t <= 120; ++t) {
+            if (t % c.every == 0) ++LINK_STA;
+            if (const auto g = check.tick(LINK_STA)) {
+                ++judged;
+                good += *g;
+                EXPECT_EQ(LINK_STA, 0);
+            }
+        }
+        EXPECT_EQ(judged, 12);
+        if (c.allGood) {
+            EXPECT_EQ(good, 12);
+        } else {
+            EXPECT_GT(good, 0);
+            EXPECT_LT(good, 12);  // windows that received nothing fall back
+        }
+    }
+}
+
+TEST(LinkStatus, VoltageCaption) {
+    const QString dot = QLocale::system().decimalPoint();
+    EXPECT_EQ(voltageCaption(0), "0" + dot + "00V");
+    EXPECT_EQ(voltageCaption(11.1f), "11" + dot + "10V");  // POWER 1110 on the wire
 }
