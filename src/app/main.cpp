@@ -23,12 +23,6 @@ void onSignal(int) {
     (void)!write(g_signalFd[0], &c, 1);
 }
 
-int usage(const char* msg) {
-    std::fprintf(stderr, "orq-station: %s\n", msg);
-    std::fprintf(stderr, "usage: orq-station [-fast] [--demo] [--screenshot FILE [--page CAPTION] [--after MS]]\n");
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,31 +35,12 @@ int main(int argc, char** argv) {
     if (orq::Scene3DView::available()) QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
 
     orq::StartOptions opt;
-    const QStringList args = QApplication::arguments();
-    // Only a first argument of exactly "-fast" skips the splash window.
-    opt.fast = args.size() > 1 && args[1] == QLatin1String("-fast");
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("-fast") && i == 1) continue;
-        if (a == QLatin1String("--demo")) {
-            opt.demo = true;
-        } else if (a == QLatin1String("--screenshot") && i + 1 < args.size()) {
-            opt.screenshot = args[++i];
-        } else if (a == QLatin1String("--page") && i + 1 < args.size()) {
-            opt.page = args[++i];
-        } else if (a == QLatin1String("--after") && i + 1 < args.size()) {
-            bool ok = false;
-            opt.afterMs = args[++i].toInt(&ok);
-            if (!ok || opt.afterMs < 0) return usage("--after needs milliseconds");
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            usage("the ground station");
-            return 0;
-        } else if (a != QLatin1String("-fast")) {
-            return usage(("unknown argument " + a.toStdString()).c_str());
-        }
+    QString error;
+    const int parsed = orq::parseStartOptions(QApplication::arguments(), &opt, &error);
+    if (parsed != 0) {
+        std::fprintf(stderr, "orq-station: %s\nusage: %s\n", error.toUtf8().constData(), orq::kStationUsage);
+        return parsed < 0 ? 0 : 2;
     }
-    // A screenshot is taken without waiting for the splash window.
-    if (!opt.screenshot.isEmpty()) opt.fast = true;
 
     QFile qss(QStringLiteral(":/theme/dark.qss"));
     if (qss.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(qss.readAll()));

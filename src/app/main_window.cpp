@@ -57,6 +57,43 @@ QString displayText(QString s) { return s.replace(QLatin1Char('\r'), QLatin1Char
 
 }  // namespace
 
+int parseStartOptions(const QStringList& args, StartOptions* opt, QString* error) {
+    // Only a first argument of exactly "-fast" skips the splash window; in
+    // any other place it has no effect.
+    opt->fast = args.size() > 1 && args[1] == QLatin1String("-fast");
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString* out) {
+            if (i + 1 >= args.size()) return false;
+            *out = args[++i];
+            return true;
+        };
+        QString v;
+        if (a == QLatin1String("-fast")) {
+            continue;
+        } else if (a == QLatin1String("--demo")) {
+            opt->demo = true;
+        } else if (a == QLatin1String("--screenshot")) {
+            if (!value(&opt->screenshot)) return *error = QStringLiteral("--screenshot needs a file"), 2;
+        } else if (a == QLatin1String("--page")) {
+            if (!value(&opt->page)) return *error = QStringLiteral("--page needs a caption"), 2;
+        } else if (a == QLatin1String("--after")) {
+            bool ok = false;
+            if (value(&v)) opt->afterMs = v.toInt(&ok);
+            if (!ok || opt->afterMs < 0) return *error = QStringLiteral("--after needs milliseconds"), 2;
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            *error = QStringLiteral("the ground station");
+            return -1;
+        } else {
+            *error = QStringLiteral("unknown argument ") + a;
+            return 2;
+        }
+    }
+    // A screenshot is taken without waiting for the splash window.
+    if (!opt->screenshot.isEmpty()) opt->fast = true;
+    return 0;
+}
+
 MainWindow::MainWindow(const StartOptions& opt, QWidget* parent) : QMainWindow(parent), opt_(opt) {
     // 1-2. The working folder: the documents folder followed by ORQ_TC.
     QString docs = qEnvironmentVariable("ORQ_DATA_DIR");
@@ -136,7 +173,7 @@ MainWindow::MainWindow(const StartOptions& opt, QWidget* parent) : QMainWindow(p
 }
 
 MainWindow::~MainWindow() {
-    if (qEnvironmentVariableIsSet("ORQ_TICK_STATS"))
+    if (tickStats_)
         fprintf(stderr, "status refresh: %lld ticks, longest gap %lld ms, %lld gaps over 75 ms\n", tickCount_, tickMax_,
                 tickLate_);
     pidWorker.stopAndWait([] { QCoreApplication::processEvents(); });
@@ -721,16 +758,19 @@ void MainWindow::updateLinkDisplay() {
 
 void MainWindow::tim_listItems1Timer() {
     ++refreshTicks_;
-    if (!tickClock_.isValid()) tickClock_.start();
-    const qint64 now = tickClock_.elapsed();
-    // The rhythm is judged once start-up (window, simulator, 3-D shaders) is over.
-    if (tickLast_ >= 3000) {
-        const qint64 gap = now - tickLast_;
-        tickMax_ = std::max(tickMax_, gap);
-        tickLate_ += gap > 75;  // half a period late or more
-        ++tickCount_;
+    if (tickStats_) {
+        // The rhythm, for bench runs, judged once start-up (window,
+        // simulator, 3-D shaders) is over.
+        if (!tickClock_.isValid()) tickClock_.start();
+        const qint64 now = tickClock_.elapsed();
+        if (tickLast_ >= 3000) {
+            const qint64 gap = now - tickLast_;
+            tickMax_ = std::max(tickMax_, gap);
+            tickLate_ += gap > 75;  // half a period late or more
+            ++tickCount_;
+        }
+        tickLast_ = now;
     }
-    tickLast_ = now;
     // 1. Link check: re-judged every half second from whether any chunk came.
     if (const auto good = linkCheck_.tick(rx.LINK_STA))
         RzGlyphStatus_sta_link->setImage(*good ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);

@@ -65,6 +65,12 @@ struct StartOptions {
     int afterMs = 3000;
 };
 
+inline constexpr const char* kStationUsage =
+    "orq-station [-fast] [--demo] [--page CAPTION] [--screenshot FILE [--after MS]]";
+// Reads the command line (arguments[0] is the program). Returns 0 to start,
+// 2 for bad usage (with `error` set), -1 when only help was asked for.
+int parseStartOptions(const QStringList& arguments, StartOptions* opt, QString* error);
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -201,6 +207,7 @@ private:
     static constexpr int kRefreshMs = 50;
     LinkCheck linkCheck_{kRefreshMs};
     qint64 refreshTicks_ = 0;
+    const bool tickStats_ = qEnvironmentVariableIsSet("ORQ_TICK_STATS");
     QElapsedTimer tickClock_;   // the refresh's rhythm, reported by bench runs
     qint64 tickLast_ = -1, tickMax_ = 0, tickCount_ = 0, tickLate_ = 0;
     QTimer tim_list_1;   // status refresh, 50 ms

@@ -331,3 +331,31 @@ TEST(MainWindow, ReadDeviceInfoAndTheLogPanelHotSpot) {
     QTest::mouseClick(s.w->findChild<QToolButton*>("btn_log"), Qt::LeftButton);
     EXPECT_FALSE(s.w->logPanelOpen());
 }
+
+TEST(MainWindow, CommandLine) {
+    struct Case {
+        QStringList args;
+        int result;
+        bool fast, demo;
+    };
+    const QString prog = "orq-station";
+    for (const Case& c : {Case{{prog}, 0, false, false}, Case{{prog, "-fast"}, 0, true, false},
+                          Case{{prog, "--demo", "-fast"}, 0, false, true},  // second place: no effect
+                          Case{{prog, "-fast", "--demo"}, 0, true, true}, Case{{prog, "--bogus"}, 2, false, false},
+                          Case{{prog, "--after"}, 2, false, false}, Case{{prog, "--after", "x"}, 2, false, false},
+                          Case{{prog, "--help"}, -1, false, false}}) {
+        StartOptions o;
+        QString err;
+        EXPECT_EQ(parseStartOptions(c.args, &o, &err), c.result) << c.args.join(' ').toStdString();
+        if (c.result == 0) {
+            EXPECT_EQ(o.fast, c.fast) << c.args.join(' ').toStdString();
+            EXPECT_EQ(o.demo, c.demo);
+        }
+    }
+    StartOptions o;
+    QString err;
+    ASSERT_EQ(parseStartOptions({prog, "--screenshot", "s.png", "--page", "飞控状态", "--after", "500"}, &o, &err), 0);
+    EXPECT_TRUE(o.fast);  // a screenshot does not wait for the splash
+    EXPECT_EQ(o.page, "飞控状态");
+    EXPECT_EQ(o.afterMs, 500);
+}
