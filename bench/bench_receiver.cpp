@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "frames.h"
 #include "receiver.h"
+#include "wave_feed.h"
 
 namespace {
 
@@ -38,17 +39,19 @@ std::vector<uint8_t> makeStream(size_t bytes) {
     return s;
 }
 
-struct Sink : orq::DecoderListener {
+struct Sink : orq::WaveSink {
     size_t points = 0;
-    void stageWavePoint(int, float) override { ++points; }
+    void plot(int, int64_t, float) override { ++points; }
 };
 
 void BM_Receive(benchmark::State& state) {
     static const std::vector<uint8_t> stream = makeStream(4 << 20);
     const size_t chunk = static_cast<size_t>(state.range(0));
     Sink sink;
-    orq::Receiver rx(&sink);
-    rx.waveShowFlywave = true;
+    orq::Receiver rx;
+    orq::WaveFeed wave(rx.rec, &sink);
+    wave.mode = orq::WaveMode::Flight;
+    rx.subscribe(&wave);
     for (int f = 0; f < 3; ++f) {
         rx.user.USER_FRAME_ENABLE[f] = true;
         for (int k = 0; k < 10; ++k) rx.user.USER_FRAME_TYPE[f][k] = k % 5;

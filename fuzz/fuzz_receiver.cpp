@@ -4,15 +4,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "csv_trigger.h"
+#include "frame_display.h"
 #include "frames.h"
+#include "pid_table.h"
 #include "receiver.h"
+#include "terminal_feed.h"
+#include "wave_feed.h"
 
 namespace {
 
-struct Counting : orq::DecoderListener {
+struct Counting : orq::WaveSink {
     size_t calls = 0;
-    void onPidFrame(int k, const int16_t* v, int n) override { calls += static_cast<size_t>(k + n + (n ? v[n - 1] : 0)); }
-    void stageWavePoint(int curve, float) override { calls += static_cast<size_t>(curve); }
+    void plot(int curve, int64_t x, float) override { calls += static_cast<size_t>(curve + x); }
 };
 
 }  // namespace
@@ -21,21 +25,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first bytes choose the switches and the tables; the rest is the
     // stream, cut into chunks whose sizes come from the stream itself.
     if (size < 8) return 0;
-    Counting listener;
-    orq::Receiver rx(&listener);
+    Counting sink;
+    orq::Receiver rx;
+    orq::TerminalFeed terminal;
+    orq::FrameDisplayFeed display(rx.user);
+    orq::CsvTrigger csv(rx.rec);
+    orq::WaveFeed wave(rx.rec, &sink);
+    orq::PidTable pid;
+    size_t rows = 0;
+    csv.writeRow = [&rows] { ++rows; };
+    rx.subscribeChunks(&terminal);
+    rx.subscribe(&display);
+    rx.subscribe(&csv);
+    rx.subscribe(&wave);
+    rx.subscribe(&pid);
     const uint8_t s = data[0];
     rx.sw.sumCheck = s & 1;
-    rx.sw.errCodeShow = s & 2;
-    rx.sw.funFrameShow = s & 4;
+    display.errCodeShow = s & 2;
+    display.funFrameShow = s & 4;
     rx.sw.hid = s & 8;
-    rx.sw.mavlink = s & 16;
-    rx.sw.rx1Show = s & 32;
-    rx.sw.rx1Hex = s & 64;
-    rx.waveShowFlywave = s & 128;
-    rx.waveShowUserwave = data[1] & 1;
+    terminal.enabled = s & 32;
+    terminal.hex = s & 64;
+    wave.mode = (s & 128) ? orq::WaveMode::Flight : (data[1] & 1) ? orq::WaveMode::User : orq::WaveMode::Off;
     rx.rec.CSV_WRITE_ENABLE = data[1] & 2;
-    rx.csvWriteEvent = data[2] % 40 - 3;
-    rx.dataShowSlot = data[3] % 24 - 2;
+    csv.event = data[2] % 40 - 3;
+    display.dataShowSlot = data[3] % 24 - 2;
     uint32_t seed = static_cast<uint32_t>(data[4] | data[5] << 8 | data[6] << 16 | data[7] << 24);
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -61,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // At most one incomplete frame may stay buffered.
     if (rx.bufferedBytes() >= static_cast<int>(orq::kMaxReportFrame)) __builtin_trap();
-    asm volatile("" : : "r"(listener.calls));  // keeps the listener's work observable
+    // Keeps the feeds' work observable.
+    asm volatile("" : : "r"(sink.calls + rows + terminal.RX1_TEXT.size() + display.RX2_TEXT.size() +
+                            display.RX2_DATA_TEXT.size() + static_cast<size_t>(pid.values[17][2])));
     return 0;
 }

@@ -1,9 +1,8 @@
-// The splash window, the notice window and the help page.
+// The animated splash window of the start.
 #pragma once
 
 #include <QDialog>
 #include <QPointer>
-#include <QTextBrowser>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -45,32 +44,5 @@ private:
     bool dragging_ = false;
     QObject* chain_ = nullptr;
 };
-
-// "特别提醒": a tool window of plain advice, one per click.
-class NoticeWindow : public QWidget {
-    Q_OBJECT
-public:
-    explicit NoticeWindow(QWidget* parent);
-};
-
-// "帮助信息": what the station does, and where its documents are.
-class HelpPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit HelpPage(QWidget* parent = nullptr);
-    QTextBrowser* text = nullptr;
-    static QString exampleCodeNotice();
-};
-
-// The addresses the station names. The project's documentation travels
-// with the program, so the "web site" and "forum" lead to it.
-namespace address {
-inline const QString kSite = QStringLiteral("help:帮助信息");
-inline const QString kForum = QStringLiteral("help:帮助文档");
-inline const QString kShop = QStringLiteral("help:帮助信息");
-inline const QString kSiteText = QStringLiteral("程序内“其他功能—帮助信息”页");
-inline const QString kForumText = QStringLiteral("程序内帮助文档（状态栏右下角的帮助按钮）");
-inline const QString kGroupText = QStringLiteral("暂无（问题请记录在日志中反馈给维护者）");
-}  // namespace address
 
 }  // namespace orq

@@ -25,17 +25,4 @@ QString documentFileName(const QString& resource) {
 
 QString documentResourcePath(const QString& resource) { return QStringLiteral(":/documents/") + resource; }
 
-QString helpResourceFor(const QString& page, const QString& subPage) {
-    if (page == QStringLiteral("基本收发")) return QStringLiteral("HELP_RX1");
-    if (page == QStringLiteral("高级收码")) return QStringLiteral("HELP_RX2");
-    if (page == QStringLiteral("数据波形"))
-        return subPage == QStringLiteral("飞控波形") ? QStringLiteral("HELP_WAVE") : QStringLiteral("HELP_WAVE3");
-    if (page == QStringLiteral("飞控状态")) return QStringLiteral("HELP_STATE");
-    if (page == QStringLiteral("飞控设置")) return QStringLiteral("HELP_SET");
-    if (page == QStringLiteral("飞行控制")) return QStringLiteral("HELP_CONTROL");
-    if (page == QStringLiteral("固件升级")) return QStringLiteral("HELP_BINUP");
-    if (page == QStringLiteral("其他功能") && subPage == QStringLiteral("EXCEL")) return QStringLiteral("HELP_EXCEL");
-    return {};
-}
-
 }  // namespace orq

@@ -17,8 +17,16 @@ QString documentFileName(const QString& resource);
 // Path of the resource's bytes inside the program.
 QString documentResourcePath(const QString& resource);
 
-// The help document for the active page (and its nested page); empty when
-// the page has none ("程序设置", the other pages under "其他功能").
-QString helpResourceFor(const QString& page, const QString& subPage);
+// The addresses the station names. The project's documentation travels
+// with the program, so the "web site", "forum" and "shop" lead to its help
+// page ("help:" and the page's caption).
+namespace address {
+inline const QString kSite = QStringLiteral("help:帮助信息");
+inline const QString kForum = QStringLiteral("help:帮助信息");
+inline const QString kShop = QStringLiteral("help:帮助信息");
+inline const QString kSiteText = QStringLiteral("程序内“其他功能—帮助信息”页");
+inline const QString kForumText = QStringLiteral("程序内帮助文档（状态栏右下角的帮助按钮）");
+inline const QString kGroupText = QStringLiteral("暂无（问题请记录在日志中反馈给维护者）");
+}  // namespace address
 
 }  // namespace orq

@@ -14,6 +14,8 @@
 
 #include "main_window.h"
 #include "scene3d.h"
+#include "startup.h"
+#include "station.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ int main(int argc, char** argv) {
     QFile qss(QStringLiteral(":/theme/dark.qss"));
     if (qss.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(qss.readAll()));
 
-    orq::MainWindow w(opt);
+    orq::Station station;
+    orq::MainWindow w(station, !opt.fast);
+    orq::StartActions actions(opt, station, w);
     // Ctrl+C or a termination request closes the window properly: settings
     // are written and the simulated board of --demo is stopped.
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) == 0) {

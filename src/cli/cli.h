@@ -1,8 +1,9 @@
+// The `orq` subcommands and the small helpers they share.
 #pragma once
 
-namespace orq {
-
 #include <string>
+
+namespace orq {
 
 // Strict decimal parse of a non-negative count.
 bool parseCount(const char* text, long long* out);

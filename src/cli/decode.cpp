@@ -11,32 +11,20 @@
 #include "cli.h"
 #include "ini_file.h"
 #include "json_out.h"
+#include "pid_table.h"
 #include "receiver.h"
 
 namespace orq {
 
 namespace {
 
-class DecodeListener : public DecoderListener {
+// One JSON line per framing outcome, for --events.
+class EventPrinter : public FrameSubscriber {
 public:
-    bool events = false;
-    int32_t pid[18][3];
-    DecodeListener() {
-        for (auto& g : pid) g[0] = g[1] = g[2] = 65535;
-    }
-    void onFrame(uint8_t fnCode, uint8_t len) override {
-        if (events) std::printf("{\"fn\":\"%02X\",\"len\":%u}\n", fnCode, len);
-    }
-    void onBadByte(uint8_t b) override {
-        if (events) std::printf("{\"bad_byte\":\"%02X\"}\n", b);
-    }
-    void onSumError(uint8_t fnCode, uint8_t len) override {
-        if (events) std::printf("{\"sum_error\":\"%02X\",\"len\":%u}\n", fnCode, len);
-    }
-    void onPidFrame(int k, const int16_t* values, int count) override {
-        // As the settings page shows them: the device's raw 16-bit values,
-        // 0..65535, so that what was written reads back unchanged.
-        for (int i = 0; i < count; ++i) pid[3 * (k - 1) + i / 3][i % 3] = static_cast<uint16_t>(values[i]);
+    void onFrame(const FrameView& f) override { std::printf("{\"fn\":\"%02X\",\"len\":%u}\n", f.fn, f.len); }
+    void onBadByte(uint8_t b) override { std::printf("{\"bad_byte\":\"%02X\"}\n", b); }
+    void onSumError(const uint8_t*, uint8_t fnCode, uint8_t len) override {
+        std::printf("{\"sum_error\":\"%02X\",\"len\":%u}\n", fnCode, len);
     }
 };
 
@@ -90,9 +78,12 @@ int runDecode(int argc, char** argv) {
     }
     if (!haveFile) return usage("no input file");
 
-    DecodeListener listener;
-    listener.events = events;
-    Receiver rx(&listener);
+    Receiver rx;
+    EventPrinter printer;
+    if (events) rx.subscribe(&printer);
+    // As the settings page shows them, 65535 until a report arrives.
+    PidTable pid;
+    rx.subscribe(&pid);
     rx.sw.hid = hid;
     rx.sw.sumCheck = sumCheck;
     if (!rx2set.empty()) {
@@ -117,8 +108,8 @@ int runDecode(int argc, char** argv) {
                       ",\"record\":" + recordJson(rx.rec) + ",\"pid\":[";
     for (int g = 0; g < 18; ++g) {
         if (g) out += ',';
-        out += "[" + std::to_string(listener.pid[g][0]) + "," + std::to_string(listener.pid[g][1]) + "," +
-               std::to_string(listener.pid[g][2]) + "]";
+        const auto& v = pid.values[static_cast<size_t>(g)];
+        out += "[" + std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "]";
     }
     out += "],\"check\":{\"Data_Check_Get_Fream\":" + std::to_string(rx.ack.Data_Check_Get_Fream.load()) +
            ",\"Data_Check_Get\":" + std::to_string(rx.ack.Data_Check_Get.load()) +

@@ -59,10 +59,11 @@ LinkSession::LinkSession(const LinkOptions& opt) : opt_(opt) {
 }
 
 bool LinkSession::open(std::string* error) {
-    link->portName = QString::fromStdString(opt_.port);
-    link->baudText = QString::fromStdString(opt_.baud);
+    LinkSettings settings;
+    settings.port = QString::fromStdString(opt_.port);
+    settings.baud = QString::fromStdString(opt_.baud);
     QString why;
-    if (!link->btn_linkClick(QStringLiteral("COM"), &why)) {
+    if (!link->open(settings, &why)) {
         *error = why.toStdString();
         return false;
     }

@@ -66,13 +66,6 @@ std::vector<HidDeviceInfo> HidapiPort::enumerate() {
     return out;
 }
 
-bool FakeHidPort::writeReport(const uint8_t* data, size_t len) {
-    if (!open_ || failWrites) return false;
-    written.emplace_back(data, data + len);
-    if (onWrite) onWrite(written.back());
-    return true;
-}
-
 HidIdentity IdentifyHidDevice(uint16_t vendorId, uint16_t productId) {
     HidIdentity id;
     id.vid = QStringLiteral("%1").arg(vendorId, 4, 16, QLatin1Char('0')).toUpper();

@@ -1,5 +1,5 @@
-// USB HID: the device interface the link uses, its hidapi implementation, a
-// fake for tests, and the identification of the maker's boards.
+// USB HID: the device interface the link uses, its hidapi implementation
+// and the identification of the maker's boards.
 #pragma once
 
 #include <QObject>
@@ -60,32 +60,6 @@ private:
     void* dev_ = nullptr;
     std::thread reader_;
     std::atomic<bool> stop_{false};
-};
-
-// A device that lives in memory: what the link writes is kept, and tests
-// inject input reports.
-class FakeHidPort : public HidPort {
-    Q_OBJECT
-public:
-    explicit FakeHidPort(int outputReportLength = 65, QObject* parent = nullptr)
-        : HidPort(parent), reportLen_(outputReportLength) {}
-    bool open(QString*) override {
-        open_ = true;
-        return true;
-    }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    int outputReportLength() const override { return reportLen_; }
-    bool writeReport(const uint8_t* data, size_t len) override;
-    void inject(const QByteArray& report) { emit inputReport(report); }
-
-    bool failWrites = false;
-    std::vector<std::vector<uint8_t>> written;
-    std::function<void(const std::vector<uint8_t>&)> onWrite;
-
-private:
-    int reportLen_;
-    bool open_ = false;
 };
 
 // The maker's boards, known by vendor 0483 and their product IDs.

@@ -35,53 +35,56 @@ LinkManager::~LinkManager() {
     if (hid_) hid_->close();
 }
 
-bool LinkManager::btn_linkClick(const QString& kindText, QString* error) {
-    if (!Link_OK) {
-        if (kindText == QLatin1String("COM")) {
-            qint32 baud = 0;
-            if (!parseBaud(baudText, &baud)) {
-                // Nothing is opened and nothing changes on screen.
-                if (error)
-                    *error = QStringLiteral("波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。").arg(baudText);
-                return false;
-            }
-            Link_Model = T_Link_Model::COM;
-            Link_OK = ComOpen();
-        } else if (kindText == QLatin1String("USB_HID")) {
-            Link_Model = T_Link_Model::HID;
-            QString why;
-            const bool ok = HidOpen(&why);
-            if (!ok) {
-                if (error) *error = why;
-                return false;
-            }
-            Link_OK = true;
+bool LinkManager::open(const LinkSettings& settings, QString* error) {
+    if (Link_OK) return true;
+    if (settings.kind == QLatin1String("COM")) {
+        qint32 baud = 0;
+        if (!parseBaud(settings.baud, &baud)) {
+            // Nothing is opened and nothing changes on screen.
+            if (error)
+                *error = QStringLiteral("波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。").arg(settings.baud);
+            return false;
         }
+        opened_ = settings;
+        Link_Model = T_Link_Model::COM;
+        Link_OK = ComOpen();
+    } else if (settings.kind == QLatin1String("USB_HID")) {
+        opened_ = settings;
+        Link_Model = T_Link_Model::HID;
+        if (!HidOpen(error)) return false;
+        Link_OK = true;
     } else {
-        if (kindText == QLatin1String("COM"))
-            Link_OK = !ComClose();
-        else if (kindText == QLatin1String("USB_HID"))
-            Link_OK = !HidClose();
+        return true;  // no transport stands behind TCP and UDP
     }
     rx_.sw.hid = Link_Model == T_Link_Model::HID;
     emit stateChanged(Link_OK);
     return true;
 }
 
-QString LinkManager::linkTypeLabel(const QString& kindText) const {
-    if (Link_OK && kindText == QLatin1String("COM"))
-        return QStringLiteral("COM:") + portName + QChar('\r') + QStringLiteral("BAUD:") + baudText;
-    if (Link_OK && kindText == QLatin1String("USB_HID"))
-        return QStringLiteral("VID:") + hidVidText + QChar('\r') + QStringLiteral("PID:") + hidPidText;
+void LinkManager::close() {
+    if (!Link_OK) return;
+    if (Link_Model == T_Link_Model::COM)
+        Link_OK = !ComClose();
+    else if (Link_Model == T_Link_Model::HID)
+        Link_OK = !HidClose();
+    emit stateChanged(Link_OK);
+}
+
+QString LinkManager::linkTypeLabel() const {
+    if (Link_OK && Link_Model == T_Link_Model::COM)
+        return QStringLiteral("COM:") + opened_.port + QChar('\r') + QStringLiteral("BAUD:") + opened_.baud;
+    if (Link_OK && Link_Model == T_Link_Model::HID)
+        return QStringLiteral("VID:") + opened_.hidVid + QChar('\r') + QStringLiteral("PID:") + opened_.hidPid;
     return QStringLiteral("COM:#\rBAUD:#");
 }
 
 bool LinkManager::ComOpen() {
     if (serial_.isOpen()) return true;
     qint32 baud = 115200;
-    parseBaud(baudText, &baud);
-    serial_.configure(portName, baud);
-    if (!serial_.open(nullptr)) {
+    parseBaud(opened_.baud, &baud);
+    serial_.configure(opened_.port, baud);
+    openError_.clear();
+    if (!serial_.open(&openError_)) {
         addLog(QString::fromUtf8(text::kSerialOpenFailed));
         return false;
     }
@@ -95,7 +98,9 @@ bool LinkManager::ComClose() {
 
 bool LinkManager::HidOpen(QString* error) {
     if (hid_ && hid_->isOpen()) return true;
-    std::unique_ptr<HidPort> port = hidFactory ? hidFactory() : nullptr;
+    std::unique_ptr<HidPort> port;
+    if (!opened_.hidPath.empty())
+        port = hidFactory ? hidFactory(opened_.hidPath) : std::make_unique<HidapiPort>(opened_.hidPath);
     if (!port) {
         if (error) *error = QStringLiteral("没有选择USB HID设备");
         return false;
@@ -112,7 +117,7 @@ bool LinkManager::HidClose() {
 
 void LinkManager::onSerialLost() {
     // As on a device-change notice: the link closes without a log line.
-    if (Link_OK && Link_Model == T_Link_Model::COM) btn_linkClick(QStringLiteral("COM"));
+    if (Link_OK && Link_Model == T_Link_Model::COM) close();
 }
 
 void LinkManager::feed(const QByteArray& chunk) {

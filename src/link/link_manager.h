@@ -19,6 +19,15 @@
 
 namespace orq {
 
+// What the link button opens: the choices of the program settings page.
+struct LinkSettings {
+    QString kind = QStringLiteral("COM");  // "COM", "TCP", "UDP" or "USB_HID"
+    QString port;                          // serial device name or path
+    QString baud = QStringLiteral("115200");
+    std::string hidPath;                   // the selected HID device
+    QString hidVid = QStringLiteral("VID"), hidPid = QStringLiteral("PID");
+};
+
 class LinkManager : public QObject {
     Q_OBJECT
 public:
@@ -29,28 +38,28 @@ public:
     // AddLog: must be callable from any thread; lines keep call order.
     std::function<void(const QString&)> addLog = [](const QString&) {};
 
-    // Settings the link button reads.
-    QString portName;          // serial device name or path
-    QString baudText = QStringLiteral("115200");
-    std::function<std::unique_ptr<HidPort>()> hidFactory;  // the selected HID device
-    QString hidVidText = QStringLiteral("VID"), hidPidText = QStringLiteral("PID");
+    // How a HID device is opened; tests hand in a device that lives in
+    // memory.
+    std::function<std::unique_ptr<HidPort>(const std::string& path)> hidFactory;
 
     // Link state.
     std::atomic<bool> Link_OK{false};   // read by the workers, written here
     std::atomic<T_Link_Model> Link_Model{T_Link_Model::COM};
     std::atomic<uint64_t> TX_BYTE_CNT{0};
 
-    // The link button: opens or closes the link of the kind named by the
-    // selected item text ("COM", "TCP", "UDP", "USB_HID"). Returns false and
-    // fills `error` for a failure the user must see in a message box (a bad
-    // baud rate, a HID device that will not open).
-    bool btn_linkClick(const QString& kindText, QString* error = nullptr);
-    QString linkTypeLabel(const QString& kindText) const;
+    // Opens the link the settings name. Returns false and fills `error` for
+    // a failure the user must see in a message box (a baud rate that is not
+    // a number, a HID device that will not open). A serial port that will
+    // not open is logged, leaves the link closed and returns true; "TCP"
+    // and "UDP" open nothing.
+    bool open(const LinkSettings& settings, QString* error = nullptr);
+    // Closes whatever link is open.
+    void close();
+    // The status bar's link-type label, lines separated by a carriage return.
+    QString linkTypeLabel() const;
+    // The system's reason the last serial open failed.
+    QString openError() const { return openError_; }
 
-    bool ComOpen();
-    bool ComClose();
-    bool HidOpen(QString* error);
-    bool HidClose();
     bool serialOpen() const { return serial_.isOpen(); }
 
     // Transmit path. LinkSend and LinkSendString may be called from any
@@ -81,12 +90,18 @@ signals:
     void chunkReceived(int bytes);
 
 private:
+    bool ComOpen();
+    bool ComClose();
+    bool HidOpen(QString* error);
+    bool HidClose();
     void feed(const QByteArray& chunk);
     void onSerialLost();
     bool sendOnOwnThread(const Bytes& bytes);
     bool sendVia(Transport* t, const Bytes& bytes, const char* failLine);
 
     Receiver& rx_;
+    LinkSettings opened_;   // what the open link was opened with
+    QString openError_;
     SerialTransport serial_;
     std::unique_ptr<HidTransport> hid_;
 };

@@ -1,8 +1,6 @@
 // What the status bar shows of the link, apart from any widget.
 #pragma once
 
-#include <QString>
-
 #include <cmath>
 #include <optional>
 
@@ -28,8 +26,5 @@ private:
     int threshold_;
     int LINK_TICK_CNT = 0;
 };
-
-// The battery glyph: two decimals in the system's number format, then "V".
-QString voltageCaption(float volts);
 
 }  // namespace orq

@@ -17,7 +17,6 @@
 
 namespace orq {
 
-using PidValues = std::array<std::array<int32_t, 3>, 18>;  // P, I, D of groups 1..18
 
 // Writes the 18 PID groups as six acknowledged frames; frames whose nine
 // values are all 65535 (no value) are skipped. `readFields` is asked for the

@@ -45,7 +45,7 @@ Bytes buildRcData(const std::array<uint16_t, 10>& channels) {
     return buildCommandFrame(fn::RC_COMMAND, p.data(), p.size());
 }
 
-Bytes buildPidFrame(int k, const std::array<std::array<int32_t, 3>, 18>& pid) {
+Bytes buildPidFrame(int k, const PidValues& pid) {
     Bytes p;
     for (int g = 3 * k - 3; g < 3 * k; ++g)
         for (int t = 0; t < 3; ++t) put16(p, static_cast<uint16_t>(pid[static_cast<size_t>(g)][static_cast<size_t>(t)] & 0xFFFF));

@@ -22,9 +22,13 @@ Bytes buildCmd1(uint8_t command);
 Bytes buildCmd2(uint8_t command);
 // THR, YAW, ROL, PIT, AUX1..AUX6.
 Bytes buildRcData(const std::array<uint16_t, 10>& channels);
-// PID frame k (1..6) from the 18 groups' P, I, D values (pid[g][0..2] for
-// group g+1); each value is rounded and sent as unsigned 16 bit.
-Bytes buildPidFrame(int k, const std::array<std::array<int32_t, 3>, 18>& pid);
+// P, I, D of the 18 PID groups: pid[g][0..2] for group g + 1, the device's
+// raw values 0..65535; 65535 means "no value".
+using PidValues = std::array<std::array<int32_t, 3>, 18>;
+constexpr int32_t kPidNoValue = 65535;
+// PID frame k (1..6) carries groups 3k - 2 .. 3k; each value goes out as
+// unsigned 16 bit.
+Bytes buildPidFrame(int k, const PidValues& pid);
 
 struct CameraCommand {
     bool found1 = false;

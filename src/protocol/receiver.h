@@ -1,11 +1,14 @@
 // The receive path: DATA_ANL takes each chunk the link delivers, hands it to
-// the raw-byte consumers, cuts validated report frames out of the stream
-// buffer and decodes them into the flight data record.
+// the chunk subscribers, cuts validated report frames out of the stream
+// buffer, decodes them into the flight data record and tells the frame
+// subscribers. It knows nothing of pages: the terminals, the waveforms and
+// the recorders are subscribers that their owners switch on and off.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ack.h"
 #include "record.h"
@@ -13,47 +16,58 @@
 
 namespace orq {
 
-// Everything the decoder produces that is not record data. All calls come
-// from the thread that calls DATA_ANL.
-class DecoderListener {
-public:
-    virtual ~DecoderListener() = default;
-    virtual void onFrame(uint8_t /*fn*/, uint8_t /*len*/) {}
-    virtual void onBadByte(uint8_t /*byte*/) {}
-    virtual void onSumError(uint8_t /*fn*/, uint8_t /*len*/) {}
-    virtual void onMavlink(const uint8_t* /*data*/, size_t /*len*/) {}
-    // Version report stored; captions come from hardwareCaption() etc.
-    virtual void onVersion(const FlightRecord&) {}
-    // PID report k (1..6): values[0..count) are P, I, D of groups 3k-2.. in
-    // order, as signed wire values; count < 9 only for a short frame.
-    virtual void onPidFrame(int /*k*/, const int16_t* /*values*/, int /*count*/) {}
-    virtual void onCheck() {}
-    virtual void onIapReply() {}
-    virtual void stageWavePoint(int /*curve*/, float /*value*/) {}
-    virtual void advanceWaveCount() {}
-    virtual void flushWavePoints() {}
-    virtual void writeCsvRow() {}
+// One accepted frame: header, function code, LEN, payload and SUM.
+struct FrameView {
+    uint8_t fn;
+    uint8_t len;
+    const uint8_t* bytes;
+    const uint8_t* payload() const { return bytes + 4; }
+    size_t size() const { return static_cast<size_t>(len) + 5; }
 };
 
+// Told about every framing outcome, in stream order, on the thread that
+// calls DATA_ANL.
+class FrameSubscriber {
+public:
+    virtual ~FrameSubscriber() = default;
+    // An accepted frame, after the record and the mailboxes hold what it
+    // carries.
+    virtual void onFrame(const FrameView& /*frame*/) {}
+    // A user frame has just stored a value in USER_DATA[slot]; the fields
+    // after it in the same frame are not stored yet.
+    virtual void onUserSlot(int /*slot*/, int32_t /*type*/, const uint8_t* /*field*/) {}
+    virtual void onBadByte(uint8_t /*byte*/) {}
+    // A frame rejected by its checksum; `frame` points at its first byte.
+    virtual void onSumError(const uint8_t* /*frame*/, uint8_t /*fn*/, uint8_t /*len*/) {}
+};
+
+// Given every received chunk as it came, before it is framed.
+class ChunkSubscriber {
+public:
+    virtual ~ChunkSubscriber() = default;
+    virtual void onChunk(const uint8_t* data, size_t len) = 0;
+};
+
+// The switches the framing itself reads.
 struct ReceiverSwitches {
-    bool sumCheck = true;       // "数据校验": a checksum mismatch rejects the frame
-    bool errCodeShow = false;   // "误码显示": rejected bytes go to RX2_TEXT
-    bool funFrameShow = false;  // "功能帧显示": accepted frames 00..F0 go to RX2_TEXT
-    bool hid = false;           // the link is HID: 0x00 at a frame start is padding
-    bool mavlink = false;       // "MavLink": chunks go to the MAVLink monitor too
-    bool rx1Show = false;       // basic terminal page active or "始终收码显示"
-    bool rx1Hex = true;         // basic terminal shows hex (else the raw bytes)
+    bool sumCheck = true;  // "数据校验": a checksum mismatch rejects the frame
+    bool hid = false;      // the link is HID: 0x00 at a frame start is padding
 };
 
 class Receiver {
 public:
     static constexpr int kBufferSize = 3000;
 
-    explicit Receiver(DecoderListener* listener = nullptr) : listener_(listener ? listener : &nullListener_) {}
+    Receiver() = default;
     Receiver(const Receiver&) = delete;
     Receiver& operator=(const Receiver&) = delete;
 
-    void setListener(DecoderListener* l) { listener_ = l ? l : &nullListener_; }
+    // Subscribers are told in the order they subscribed; an owner
+    // unsubscribes before it goes away.
+    void subscribe(FrameSubscriber* s);
+    void unsubscribe(FrameSubscriber* s);
+    void subscribeChunks(ChunkSubscriber* s);
+    void unsubscribeChunks(ChunkSubscriber* s);
 
     // One call per received chunk, of any size.
     void DATA_ANL(const uint8_t* chunk, size_t len);
@@ -63,19 +77,9 @@ public:
     UserFrameTables user;
     ReceiverSwitches sw;
 
-    // Read at decode time from the pages that own them.
-    int csvWriteEvent = 0;        // selected position of the CSV write-event list
-    bool waveShowFlywave = false; // Wave_Show_Flywave
-    bool waveShowUserwave = false;// Wave_Show_Userwave
-    int dataShowSlot = 0;         // selected tab of the custom page's data tabs
-
     // Chunks since the last link check; bytes received.
     int LINK_STA = 0;
     uint64_t RX_BYTE_CNT = 0;
-    // Pending texts, emptied by the status refresh.
-    std::string RX1_TEXT;
-    std::string RX2_TEXT;
-    std::string RX2_DATA_TEXT;
 
     // Totals for tools and tests.
     uint64_t framesAccepted = 0;
@@ -89,8 +93,8 @@ private:
     void decodeFixed(uint8_t fn, uint8_t len, const uint8_t* payload);
     void decodeUser(int f, const uint8_t* frame, uint8_t len);
 
-    DecoderListener nullListener_;
-    DecoderListener* listener_;
+    std::vector<FrameSubscriber*> subscribers_;
+    std::vector<ChunkSubscriber*> chunkSubscribers_;
     uint8_t RX_BUFFER[kBufferSize];
     int RX_BUFFER_CNT = 0;
 };

@@ -1,8 +1,31 @@
 #include "user_frames.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "frames.h"
 #include "ini_file.h"
 
 namespace orq {
+
+std::string userValueText(int32_t type, const uint8_t* p) {
+    char buf[40];
+    if (type == UF_FLOAT) {
+        const uint32_t bits = static_cast<uint32_t>(readWire(Wire::F32, p));
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (std::isnan(f))
+            return "NAN";
+        if (std::isinf(f))
+            return f > 0 ? "INF" : "-INF";
+        std::snprintf(buf, sizeof buf, "%.15g", static_cast<double>(f));
+    } else {
+        static const Wire wires[] = {Wire::U8, Wire::I16, Wire::U16, Wire::I32};
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(readWire(wires[type], p)));
+    }
+    return buf;
+}
 
 const char* userFieldTypeName(int32_t type) {
     static const char* const names[] = {"Uint8", "Int16", "Uint16", "Int32", "Float"};

@@ -17,6 +17,29 @@ enum UserFieldType : int32_t { UF_UINT8 = 0, UF_INT16 = 1, UF_UINT16 = 2, UF_INT
 const char* userFieldTypeName(int32_t type);  // "Uint8" .. "Float"; nullptr outside 0..4
 int userFieldWidth(int32_t type);             // 1, 2 or 4; 0 outside 0..4
 
+// Walks the fields of a user frame over a payload of `len` bytes as the
+// decoder reads them: back to back from the first payload byte; a field
+// without a type takes no bytes and binds nothing; a field that would run
+// past the payload ends the walk; bytes after the 30th field belong to no
+// field. Calls field(k, type, offset, width) and returns where it ended.
+template <typename F>
+int walkUserFields(const int32_t (&types)[kUserFields], int len, F&& field) {
+    int cursor = 0;
+    for (int k = 0; k < kUserFields && cursor < len; ++k) {
+        const int w = userFieldWidth(types[k]);
+        if (w == 0) continue;
+        if (cursor + w > len) break;
+        field(k, types[k], cursor, w);
+        cursor += w;
+    }
+    return cursor;
+}
+
+// The value of a user field as the data display shows it: integers plainly
+// (unsigned types without a sign), Float with up to 15 significant digits,
+// "NAN", "INF" and "-INF" for the non-finite ones.
+std::string userValueText(int32_t type, const uint8_t* field);
+
 struct UserFrameTables {
     bool USER_FRAME_ENABLE[kUserFrames];
     bool USER_FRAME_SHOW[kUserFrames];
@@ -27,6 +50,14 @@ struct UserFrameTables {
     int32_t USER_DATA_ADDR[20];
 
     UserFrameTables();  // the defaults of a missing RX2SET.INI
+
+    // The first slot bound to field k of frame f, or -1: a field bound to
+    // several slots reaches only the lowest of them.
+    int slotFor(int f, int k) const {
+        for (int s = 0; s < 20; ++s)
+            if (USER_DATA_FRAME[s] == f && USER_DATA_ADDR[s] == k) return s;
+        return -1;
+    }
 
     // RX2SET.INI sections "帧设置0".."帧设置9" and "数据设置0".."数据设置19".
     void load(const IniFile& ini);

@@ -1,74 +1,78 @@
-// The main window, headless, driven through its real widgets.
+// The window and the program settings page, headless, driven through their
+// real widgets.
 #include <QApplication>
-#include <QDesktopServices>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
-#include <QMessageBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "chrome.h"
+#include "commands.h"
 #include "dialogs.h"
 #include "documents.h"
-#include "main_window.h"
-#include "sim_process.h"
-#include "station_fixture.h"
-#include "commands.h"
 #include "frames.h"
+#include "help_page.h"
+#include "notice_window.h"
+#include "page_table.h"
+#include "settings_page.h"
+#include "sim_process.h"
+#include "startup.h"
+#include "station_fixture.h"
+#include "status_bar.h"
+#include "title_bar.h"
+#include "widgets.h"
 
 using namespace orq;
+using namespace orq::test;
 
 namespace {
 
-struct Station : test::Station {
+struct Window : StationWindow {
+    ProgramSettingsPage& settings() { return *w->page<ProgramSettingsPage>(); }
+    StatusBar& bar() { return *w->statusBar; }
     QString settingsText() const {
-        QFile f(dir.path() + "/MainSet.INI");
+        QFile f(file("MainSet.INI"));
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     }
-    QStringList logLines() const { return w->RzRichEdit_log->toPlainText().split('\n', Qt::SkipEmptyParts); }
 };
-
-bool waitFor(int ms, const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-// Clicks a radio button on its indicator, where a click selects it.
-void clickRadio(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
 
 }  // namespace
 
 TEST(MainWindow, FirstStartGivesTheDefaultsAndWritesThemAtClose) {
-    Station s;
-    MainWindow& w = *s.w;
-    EXPECT_EQ(w.linkModeText(), "COM");
-    EXPECT_EQ(w.cbb_baud->currentText(), "1200");
+    Window s;
+    ProgramSettingsPage& p = s.settings();
+    EXPECT_EQ(p.linkKindText(), "COM");
+    EXPECT_EQ(p.baudBox->currentText(), "1200");
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(w.nbe_tcp_ip[i]->value(), 255);
-        EXPECT_EQ(w.nbe_udp_ip[i]->value(), 255);
+        EXPECT_EQ(p.tcpIp[i]->value(), 255);
+        EXPECT_EQ(p.udpIp[i]->value(), 255);
     }
-    EXPECT_EQ(w.nbe_tcp_port->value(), 0);
-    EXPECT_TRUE(w.sSlider_datasumcheck->isChecked());
-    EXPECT_FALSE(w.sSlider_mavlink->isChecked());
-    EXPECT_EQ(w.rgp_3dmx->checkedId(), 0);
-    EXPECT_EQ(w.activeCaption(), "飞控状态");
-    EXPECT_TRUE(w.rx.rec.DATA_ERROR);
+    EXPECT_EQ(p.tcpPort->value(), 0);
+    EXPECT_TRUE(p.sumCheckSwitch->isChecked());
+    EXPECT_FALSE(p.mavlinkSwitch->isChecked());
+    EXPECT_EQ(p.modelChoice->checkedId(), 0);
+    EXPECT_EQ(s.w->activeCaption(), "飞控状态");
+    EXPECT_TRUE(s.station->rx.rec.DATA_ERROR);
     const QStringList lines = s.logLines();
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "欢迎使用ORQzu地面站！");
     EXPECT_TRUE(lines[1].startsWith("ORQ官网："));
     EXPECT_TRUE(lines[2].startsWith("ORQ论坛："));
     EXPECT_TRUE(lines[3].startsWith("ORQQQ讨论群："));
-    w.close();
+    s.w->close();
     EXPECT_EQ(s.settingsText(),
               "[LINK]\r\nMode=0\r\n[COM_SET]\r\nCOM_Baud=0\r\n[TCP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\n"
               "Port=0\r\n[UDP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\nPort=0\r\n[Data_Check]\r\n"
@@ -76,110 +80,136 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndWritesThemAtClose) {
 }
 
 TEST(MainWindow, ChangedSettingsSurviveARestart) {
-    Station s;
+    Window s;
     s.w->showPage("程序设置");
-    clickRadio(s.w->rdg_linkmode->button(3));
-    s.w->cbb_baud->setCurrentIndex(6);
-    QTest::mouseClick(s.w->sSlider_mavlink, Qt::LeftButton);
-    QTest::mouseClick(s.w->sSlider_datasumcheck, Qt::LeftButton);
-    clickRadio(s.w->rgp_3dmx->button(1));
-    EXPECT_FALSE(s.w->rx.sw.sumCheck);
-    EXPECT_TRUE(s.w->rx.sw.mavlink);
+    clickRadio(s.settings().linkKind->button(3));
+    s.settings().baudBox->setCurrentIndex(6);
+    QTest::mouseClick(s.settings().mavlinkSwitch, Qt::LeftButton);
+    QTest::mouseClick(s.settings().sumCheckSwitch, Qt::LeftButton);
+    clickRadio(s.settings().modelChoice->button(1));
+    EXPECT_FALSE(s.station->rx.sw.sumCheck);
+    EXPECT_TRUE(s.station->mavlinkHandOff());
+    EXPECT_EQ(s.station->model3d(), 1);
+    EXPECT_EQ(s.station->linkSettings().kind, "USB_HID");
+    EXPECT_EQ(s.station->linkSettings().baud, "500000");
     s.restart();
-    EXPECT_EQ(s.w->linkModeText(), "USB_HID");
-    EXPECT_EQ(s.w->cbb_baud->currentText(), "500000");
-    EXPECT_TRUE(s.w->sSlider_mavlink->isChecked());
-    EXPECT_FALSE(s.w->sSlider_datasumcheck->isChecked());
-    EXPECT_FALSE(s.w->rx.sw.sumCheck);
-    EXPECT_EQ(s.w->rgp_3dmx->checkedId(), 1);
+    EXPECT_EQ(s.settings().linkKindText(), "USB_HID");
+    EXPECT_EQ(s.settings().baudBox->currentText(), "500000");
+    EXPECT_TRUE(s.settings().mavlinkSwitch->isChecked());
+    EXPECT_FALSE(s.settings().sumCheckSwitch->isChecked());
+    EXPECT_FALSE(s.station->rx.sw.sumCheck);
+    EXPECT_EQ(s.settings().modelChoice->checkedId(), 1);
+    EXPECT_EQ(s.station->model3d(), 1);
 
     // A rate typed by hand is not kept; an index outside the list selects nothing.
-    s.w->cbb_baud->setEditText("57600");
+    s.settings().baudBox->setEditText("57600");
     s.w->close();
     EXPECT_TRUE(s.settingsText().contains("COM_Baud=-1\r\n"));
-    QFile f(s.dir.path() + "/MainSet.INI");
+    QFile f(s.file("MainSet.INI"));
     f.open(QIODevice::WriteOnly);
     f.write("[LINK]\r\nMode=7\r\n[COM_SET]\r\nCOM_Baud=-1\r\n[3D]\r\nModel=5\r\n[Other]\r\nKeep=1\r\n");
     f.close();
     s.restart();
-    EXPECT_EQ(s.w->cbb_baud->currentText(), "");
-    EXPECT_EQ(s.w->rdg_linkmode->checkedId(), -1);
-    EXPECT_EQ(s.w->rgp_3dmx->checkedId(), -1);
+    EXPECT_EQ(s.settings().baudBox->currentText(), "");
+    EXPECT_EQ(s.settings().linkKind->checkedId(), -1);
+    EXPECT_EQ(s.settings().modelChoice->checkedId(), -1);
     s.w->close();
     EXPECT_TRUE(s.settingsText().contains("[Other]\r\nKeep=1\r\n"));  // other sections survive
     EXPECT_TRUE(s.settingsText().contains("Mode=-1\r\n"));
 }
 
-TEST(MainWindow, LinkButtonWithTcpOpensNothingAndABadRateIsExplained) {
-    Station s;
-    clickRadio(s.w->rdg_linkmode->button(1));
-    QTest::mouseClick(s.w->btn_link, Qt::LeftButton);
-    EXPECT_FALSE(s.w->link.Link_OK);
-    EXPECT_EQ(s.w->btn_link->text(), "打开连接");
-    EXPECT_EQ(s.w->RzLabel_linktype->text(), "COM:#\nBAUD:#");
+TEST(MainWindow, MavlinkSwitchFollowsItsRefreshWhenThePageIsShown) {
+    // The file turns the switch on (and with it the hand-off to the
+    // parser), but only the user's flip starts the refresh; showing the page
+    // shows the refresh's state, and the hand-off ends with it.
+    Window s;
+    s.w->close();
+    QFile f(s.file("MainSet.INI"));
+    f.open(QIODevice::WriteOnly);
+    f.write("[MAVLINK]\r\nEnable=1\r\n");
+    f.close();
+    s.restart();
+    EXPECT_TRUE(s.settings().mavlinkSwitch->isChecked());
+    EXPECT_TRUE(s.station->mavlinkHandOff());
+    EXPECT_FALSE(s.station->mavlinkRefresh());
+    s.w->showPage("程序设置");
+    EXPECT_FALSE(s.settings().mavlinkSwitch->isChecked());
+    EXPECT_FALSE(s.station->mavlinkHandOff());
+    // Flips by the user start and stop what the switches stand for.
+    QTest::mouseClick(s.settings().flightControlSwitch, Qt::LeftButton);
+    QTest::mouseClick(s.settings().visionSwitch, Qt::LeftButton);
+    EXPECT_TRUE(s.station->flightControl());
+    EXPECT_TRUE(s.station->visionControl());
+    s.station->setVisionControl(false);  // as the vision page's own switch would
+    s.w->showPage("飞控状态");
+    s.w->showPage("程序设置");
+    EXPECT_FALSE(s.settings().visionSwitch->isChecked());
+    EXPECT_TRUE(s.settings().flightControlSwitch->isChecked());
+}
 
-    clickRadio(s.w->rdg_linkmode->button(0));
-    s.w->nrDeviceBox_com->setEditText("/dev/null");
-    s.w->cbb_baud->setEditText("fast");
-    QString shown;
-    QTimer::singleShot(100, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    QTest::mouseClick(s.w->btn_link, Qt::LeftButton);
+TEST(MainWindow, LinkButtonWithTcpOpensNothingAndABadRateIsExplained) {
+    Window s;
+    clickRadio(s.settings().linkKind->button(1));
+    QTest::mouseClick(s.bar().linkButton, Qt::LeftButton);
+    EXPECT_FALSE(s.station->link.Link_OK);
+    EXPECT_EQ(s.bar().linkButton->text(), "打开连接");
+    EXPECT_EQ(s.bar().linkType->text(), "COM:#\nBAUD:#");
+
+    clickRadio(s.settings().linkKind->button(0));
+    s.settings().portBox->setEditText("/dev/null");
+    s.settings().baudBox->setEditText("fast");
+    const QString shown = messageShownBy([&] { QTest::mouseClick(s.bar().linkButton, Qt::LeftButton); });
     EXPECT_TRUE(shown.contains("“fast”")) << shown.toStdString();
-    EXPECT_FALSE(s.w->link.Link_OK);
+    EXPECT_FALSE(s.station->link.Link_OK);
     EXPECT_EQ(s.logLines().size(), 4) << s.logLines().join("|").toStdString();  // nothing logged
 }
 
 TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
-    Station s;
-    test::SimProcess sim({});
+    Window s;
+    SimProcess sim({});
     ASSERT_TRUE(sim.ok());
-    s.w->nrDeviceBox_com->setEditText(QString::fromStdString(sim.path()));
-    s.w->cbb_baud->setCurrentIndex(4);
-    QTest::mouseClick(s.w->btn_link, Qt::LeftButton);
-    ASSERT_TRUE(s.w->link.Link_OK);
-    EXPECT_EQ(s.w->btn_link->text(), "断开连接");
-    EXPECT_FALSE(s.w->gpb_linkset->isEnabled());
-    EXPECT_EQ(s.w->RzLabel_linktype->text(), QString::fromStdString("COM:" + sim.path() + "\nBAUD:115200"));
+    s.settings().portBox->setEditText(QString::fromStdString(sim.path()));
+    s.settings().baudBox->setCurrentIndex(4);
+    QTest::mouseClick(s.bar().linkButton, Qt::LeftButton);
+    ASSERT_TRUE(s.station->link.Link_OK);
+    EXPECT_EQ(s.bar().linkButton->text(), "断开连接");
+    EXPECT_FALSE(s.settings().linkGroup->isEnabled());
+    EXPECT_EQ(s.bar().linkType->text(), QString::fromStdString("COM:" + sim.path() + "\nBAUD:115200"));
     // Within a second of the refresh's rhythm (20 ticks of 50 ms), counted in
     // ticks so that a loaded machine's late timers do not count against it.
-    const qint64 opened = s.w->refreshTicks();
+    const qint64 opened = s.station->refreshTicks();
     EXPECT_TRUE(waitFor(5000, [&] {
-        return s.w->RzGlyphStatus_sta_link->image() == GlyphLabel::LinkGood && s.w->rx.RX_BYTE_CNT > 0;
+        return s.bar().linkState->image() == GlyphLabel::LinkGood && s.station->rx.RX_BYTE_CNT > 0;
     }));
-    EXPECT_LE(s.w->refreshTicks() - opened, 20);
-    EXPECT_TRUE(s.w->RzLabel_rxtx->text().startsWith("RX:"));
-    EXPECT_NE(s.w->RzLabel_rxtx->text(), "RX:0\nTX:0");
-    EXPECT_TRUE(waitFor(1000, [&] { return s.w->RzGlyphStatus_dataerror->image() == GlyphLabel::DataOk; }));
+    EXPECT_LE(s.station->refreshTicks() - opened, 20);
+    EXPECT_TRUE(s.bar().traffic->text().startsWith("RX:"));
+    EXPECT_NE(s.bar().traffic->text(), "RX:0\nTX:0");
+    EXPECT_TRUE(waitFor(1000, [&] { return s.bar().dataError->image() == GlyphLabel::DataOk; }));
 
     const int lines = s.logLines().size();
     sim.kill();
-    EXPECT_TRUE(waitFor(2000, [&] { return !s.w->link.Link_OK; }));
-    EXPECT_EQ(s.w->btn_link->text(), "打开连接");
-    EXPECT_TRUE(s.w->gpb_linkset->isEnabled());
+    EXPECT_TRUE(waitFor(2000, [&] { return !s.station->link.Link_OK; }));
+    EXPECT_EQ(s.bar().linkButton->text(), "打开连接");
+    EXPECT_TRUE(s.settings().linkGroup->isEnabled());
     EXPECT_EQ(s.logLines().size(), lines);
-    const qint64 lost = s.w->refreshTicks();
-    EXPECT_TRUE(waitFor(5000, [&] { return s.w->RzGlyphStatus_sta_link->image() == GlyphLabel::LinkBad; }));
-    EXPECT_LE(s.w->refreshTicks() - lost, 21);
+    const qint64 lost = s.station->refreshTicks();
+    EXPECT_TRUE(waitFor(5000, [&] { return s.bar().linkState->image() == GlyphLabel::LinkBad; }));
+    EXPECT_LE(s.station->refreshTicks() - lost, 21);
 
-    // "清除缓存" restarts the counters.
-    QTest::mouseClick(s.w->btn_clear, Qt::LeftButton);
-    EXPECT_TRUE(waitFor(2000, [&] { return s.w->RzLabel_rxtx->text() == "RX:0\nTX:0"; }));
-    EXPECT_TRUE(s.w->RzRichEdit_log->toPlainText().isEmpty());
+    // "清除缓存" restarts the counters and empties the log.
+    QTest::mouseClick(s.bar().clearButton, Qt::LeftButton);
+    EXPECT_TRUE(waitFor(2000, [&] { return s.bar().traffic->text() == "RX:0\nTX:0"; }));
+    EXPECT_TRUE(s.w->log->toPlainText().isEmpty());
 }
 
 TEST(MainWindow, LogLinesFromAWorkerThreadKeepTheirOrder) {
-    Station s;
+    Window s;
     std::thread worker([&] {
-        for (int i = 0; i < 200; ++i) s.w->AddLog(QString("w%1").arg(i));
+        for (int i = 0; i < 200; ++i) s.station->AddLog(QString("w%1").arg(i));
     });
     for (int i = 0; i < 50; ++i) QTest::qWait(1);
     worker.join();
-    s.w->AddLog("end");
+    s.station->AddLog("end");
     QTest::qWait(20);
     const QStringList lines = s.logLines();
     ASSERT_EQ(lines.size(), 4 + 201);
@@ -188,16 +218,16 @@ TEST(MainWindow, LogLinesFromAWorkerThreadKeepTheirOrder) {
 }
 
 TEST(MainWindow, BannerHoldsEachLineFiveSecondsThenScrollsAgain) {
-    Station s;
-    Banner* b = s.w->RzMarqueeStatus1;
+    Window s;
+    Banner* b = s.w->titleBar->banner;
     QTest::qWait(5300);  // the welcome lines' hold ends
     EXPECT_TRUE(b->scrolling());
-    s.w->AddLog("first");
+    s.station->AddLog("first");
     QTest::qWait(50);
     EXPECT_EQ(b->text(), "first");
     EXPECT_FALSE(b->scrolling());
     QTest::qWait(2000);
-    s.w->AddLog("");  // an empty line empties the banner, and restarts the hold
+    s.station->AddLog("");  // an empty line empties the banner, and restarts the hold
     QElapsedTimer held;
     held.start();
     QTest::qWait(3500);  // past the end of the first line's hold
@@ -209,7 +239,7 @@ TEST(MainWindow, BannerHoldsEachLineFiveSecondsThenScrollsAgain) {
 }
 
 TEST(MainWindow, HelpButtonOpensTheDocumentOfTheActivePage) {
-    Station s;
+    Window s;
     struct Case {
         const char* page;
         const char* file;
@@ -218,15 +248,15 @@ TEST(MainWindow, HelpButtonOpensTheDocumentOfTheActivePage) {
                           Case{"基本收发", "HELP-基本收码.pdf"}, Case{"EXCEL", "HELP-EXCEL.pdf"},
                           Case{"飞控状态", "HELP-飞控状态.pdf"}}) {
         ASSERT_TRUE(s.w->showPage(c.page));
-        QTest::mouseClick(s.w->RzToolButton_help, Qt::LeftButton);
-        QFile f(s.dir.path() + "/" + QString::fromUtf8(c.file));
+        QTest::mouseClick(s.bar().helpButton, Qt::LeftButton);
+        QFile f(s.file(QString::fromUtf8(c.file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file;
         EXPECT_TRUE(f.read(5) == "%PDF-") << c.file;
     }
     const int before = QDir(s.dir.path()).entryList(QDir::Files).size();
     for (const char* page : {"程序设置", "MavLink"}) {
         s.w->showPage(page);
-        QTest::mouseClick(s.w->RzToolButton_help, Qt::LeftButton);
+        QTest::mouseClick(s.bar().helpButton, Qt::LeftButton);
     }
     EXPECT_EQ(QDir(s.dir.path()).entryList(QDir::Files).size(), before);
     // Every document of the catalogue is carried by the program.
@@ -236,6 +266,33 @@ TEST(MainWindow, HelpButtonOpensTheDocumentOfTheActivePage) {
     QFile dt(documentResourcePath("ORQ_DT_C"));
     dt.open(QIODevice::ReadOnly);
     EXPECT_TRUE(dt.readAll().contains("#include \"ORQ_DT.h\""));
+}
+
+TEST(MainWindow, PagesComeFromTheTableInTabOrder) {
+    Window s;
+    QStringList top, wave, other;
+    for (int i = 0; i < s.w->tabs->count(); ++i) top << s.w->tabs->tabText(i);
+    EXPECT_EQ(top, QStringList({"基本收发", "高级收码", "数据波形", "飞控状态", "飞控设置", "飞行控制", "固件升级",
+                                "其他功能", "程序设置"}));
+    auto* waveTabs = s.w->findChild<QTabWidget*>("RzPageControl_wave");
+    auto* otherTabs = s.w->findChild<QTabWidget*>("RzPageControl_otherfun");
+    ASSERT_TRUE(waveTabs && otherTabs);
+    for (int i = 0; i < waveTabs->count(); ++i) wave << waveTabs->tabText(i);
+    for (int i = 0; i < otherTabs->count(); ++i) other << otherTabs->tabText(i);
+    EXPECT_EQ(wave, QStringList({"飞控波形", "定时波形"}));
+    EXPECT_EQ(other, QStringList({"EXCEL", "二维波形", "MavLink", "CAM", "硬件测试", "帮助信息"}));
+    // The nested page controls show their first page at start.
+    EXPECT_EQ(waveTabs->currentIndex(), 0);
+    EXPECT_EQ(otherTabs->currentIndex(), 0);
+    // Exactly one page is the current one, and it follows the tabs.
+    s.w->showPage("定时波形");
+    int current = 0;
+    for (const PageRow& row : pageTable()) current += s.w->page(QString::fromUtf8(row.caption))->isCurrentPage();
+    EXPECT_EQ(current, 1);
+    EXPECT_TRUE(s.w->page("定时波形")->isCurrentPage());
+    s.w->tabs->setCurrentIndex(0);
+    EXPECT_TRUE(s.w->page("基本收发")->isCurrentPage());
+    EXPECT_FALSE(s.w->page("定时波形")->isCurrentPage());
 }
 
 TEST(MainWindow, ResizeBandsOfTheRim) {
@@ -248,21 +305,51 @@ TEST(MainWindow, ResizeBandsOfTheRim) {
         EXPECT_EQ(resizeSideAt(c.x, c.y, 1150, 700), c.side) << c.x << "," << c.y;
 }
 
-TEST(MainWindow, HidIdentificationOnShowAndSearch) {
-    Station s;
+TEST(MainWindow, HidIdentificationAtStartOnShowAndSearch) {
     const HidDeviceInfo board{"/dev/hidraw0", 0x0483, 0xA004, "Zerava"}, other{"/dev/hidraw1", 0x1234, 0x5678, "mouse"};
-    std::vector<HidDeviceInfo> bus = {board, other, other};
-    s.w->hidEnumerator = [&] { return bus; };
-    s.w->setHidDevicesForTest(bus);
-    s.w->nrDeviceBox_hid->setCurrentIndex(1);
+    std::vector<HidDeviceInfo> bus = {other, board, other};
+    Window s;
+    ProgramSettingsPage& p = s.settings();
+    p.hidEnumerator = [&] { return bus; };
+    p.refreshHidDevices();
+    p.identifyHidDevice();
+    EXPECT_EQ(p.hidVid->text(), "1234");
+    p.hidBox->setCurrentIndex(1);
     s.w->showPage("程序设置");  // showing the page identifies the selected device
-    EXPECT_EQ(s.w->edt_hid_vid->text(), "1234");
-    EXPECT_EQ(s.w->lbl_hid_hwname->text(), "未知");
-    QTest::mouseClick(s.w->btn_hid_scan, Qt::LeftButton);  // tries the third, then the first
-    EXPECT_EQ(s.w->nrDeviceBox_hid->currentIndex(), 0);
-    EXPECT_EQ(s.w->edt_hid_vid->text(), "0483");
-    EXPECT_EQ(s.w->edt_hid_pid->text(), "A004");
-    EXPECT_EQ(s.w->lbl_hid_hwname->text(), "ORQZerava飞控");
+    EXPECT_EQ(p.hidVid->text(), "0483");
+    EXPECT_EQ(p.hidName->text(), "ORQZerava飞控");
+    EXPECT_EQ(s.station->linkSettings().hidPath, "/dev/hidraw0");
+    EXPECT_EQ(s.station->linkSettings().hidPid, "A004");
+    bus = {board, other, other};
+    p.hidBox->setCurrentIndex(1);
+    QTest::mouseClick(p.hidSearch, Qt::LeftButton);  // tries the third, then the first
+    EXPECT_EQ(p.hidBox->currentIndex(), 0);
+    EXPECT_EQ(p.hidVid->text(), "0483");
+    EXPECT_EQ(p.hidPid->text(), "A004");
+    EXPECT_EQ(p.hidName->text(), "ORQZerava飞控");
+}
+
+TEST(MainWindow, PortListIsFilledAtStartAndFollowsAdapters) {
+    Window s;
+    ProgramSettingsPage& p = s.settings();
+    QStringList system = {"/dev/ttyUSB0"};
+    s.station->ports.enumerate = [&] { return system; };
+    p.portBox->setEditText("");  // nothing chosen yet
+    s.station->ports.rescan();
+    EXPECT_EQ(p.portBox->count(), 1);
+    EXPECT_EQ(p.portBox->currentText(), "/dev/ttyUSB0");
+    // An adapter plugged in later appears without opening the list; the
+    // chosen port stays chosen.
+    system = {"/dev/ttyACM0", "/dev/ttyUSB0"};
+    s.station->ports.rescan();
+    EXPECT_EQ(p.portBox->count(), 2);
+    EXPECT_EQ(p.portBox->currentText(), "/dev/ttyUSB0");
+    // A typed path (a pseudo-terminal is never listed) survives a rescan.
+    p.portBox->setEditText("/dev/pts/7");
+    system = {"/dev/ttyACM0"};
+    s.station->ports.rescan();
+    EXPECT_EQ(p.portBox->currentText(), "/dev/pts/7");
+    EXPECT_EQ(s.station->linkSettings().port, "/dev/pts/7");
 }
 
 TEST(MainWindow, SplashNoticeAndHelpPage) {
@@ -278,11 +365,9 @@ TEST(MainWindow, SplashNoticeAndHelpPage) {
     QTest::mouseClick(&splash, Qt::LeftButton, {}, splash.textRect(3).center().toPoint());
     EXPECT_EQ(splash.result(), QDialog::Accepted);
 
-    Station s;
+    Window s;
     s.w->showPage("程序设置");
-    QPushButton* notice = nullptr;
-    for (auto* b : s.w->findChildren<QPushButton*>())
-        if (b->text() == "特别提醒") notice = b;
+    auto* notice = s.w->findChild<QPushButton*>("btn_attention");
     ASSERT_NE(notice, nullptr);
     QTest::mouseClick(notice, Qt::LeftButton);
     QTest::mouseClick(notice, Qt::LeftButton);
@@ -292,44 +377,44 @@ TEST(MainWindow, SplashNoticeAndHelpPage) {
     s.w->showPage("帮助信息");
     auto* open = s.w->findChild<QPushButton*>("btn_open_example");
     ASSERT_NE(open, nullptr);
-    QString shown;
-    QTimer::singleShot(100, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    QTest::mouseClick(open, Qt::LeftButton);
-    EXPECT_EQ(shown, "示例代码仅供参考，具体使用还请参考协议和对应下位机程序！");
+    EXPECT_EQ(messageShownBy([&] { QTest::mouseClick(open, Qt::LeftButton); }),
+              "示例代码仅供参考，具体使用还请参考协议和对应下位机程序！");
     // The site link of the station leads to its own help page.
     s.w->showPage("飞控状态");
-    s.w->OpenWebLink(address::kSite);
+    s.station->OpenWebLink(address::kSite);
     EXPECT_EQ(s.w->activeSubCaption(), "帮助信息");
 }
 
 TEST(MainWindow, ReadDeviceInfoAndTheLogPanelHotSpot) {
-    Station s;
-    FakeHidPort* hid = s.openFakeHid();
+    Window s;
+    FakeHidPort* hid = openFakeHid(*s.station);
     ASSERT_NE(hid, nullptr);
     s.w->showPage("程序设置");
-    QTest::mouseClick(s.w->btn_readinfo, Qt::LeftButton);
+    QTest::mouseClick(s.settings().readInfoButton, Qt::LeftButton);
     ASSERT_EQ(hid->written.size(), 2u);  // two identical version requests
     const Bytes want = buildCmd2(cmd2::READ_VERSION);
     for (const auto& r : hid->written) EXPECT_EQ(Bytes(r.begin() + 2, r.begin() + 2 + static_cast<long>(want.size())), want);
     // The answer fills the device information labels.
     const uint8_t ver[9] = {4, 0x00, 0x64, 0x00, 0xD2, 0x01, 0x90, 0x00, 0x69};
-    const Bytes report = buildReportFrame(fn::VER, ver, sizeof ver);
-    s.feed(report);
-    EXPECT_EQ(s.w->lbl_hw_type->text(), "硬件名称：ORQZerava飞控");
-    EXPECT_EQ(s.w->lbl_hw_ver->text(), "硬件版本：V1.00");
-    EXPECT_EQ(s.w->lbl_sw_ver->text(), "软件版本：V2.10");
-    EXPECT_EQ(s.w->lbl_pt_ver->text(), "软件协议版本：V4.00");
+    s.feed(buildReportFrame(fn::VER, ver, sizeof ver));
+    const QString dot = QLocale::system().decimalPoint();
+    EXPECT_EQ(s.settings().hardwareName->text(), "硬件名称：ORQZerava飞控");
+    EXPECT_EQ(s.settings().hardwareVersion->text(), "硬件版本：V1" + dot + "00");
+    EXPECT_EQ(s.settings().softwareVersion->text(), "软件版本：V2" + dot + "10");
+    EXPECT_EQ(s.settings().protocolVersion->text(), "软件协议版本：V4" + dot + "00");
 
     EXPECT_FALSE(s.w->logPanelOpen());  // starts collapsed
-    QTest::mouseClick(s.w->findChild<QToolButton*>("btn_log"), Qt::LeftButton);
+    QTest::mouseClick(s.bar().logToggle, Qt::LeftButton);
     EXPECT_TRUE(s.w->logPanelOpen());
-    QTest::mouseClick(s.w->findChild<QToolButton*>("btn_log"), Qt::LeftButton);
+    QTest::mouseClick(s.bar().logToggle, Qt::LeftButton);
     EXPECT_FALSE(s.w->logPanelOpen());
+}
+
+TEST(MainWindow, StatusBarVoltageCaption) {
+    const QString dot = QLocale::system().decimalPoint();
+    EXPECT_EQ(StatusBar::voltageCaption(0), "0" + dot + "00V");
+    EXPECT_EQ(StatusBar::voltageCaption(11.1f), "11" + dot + "10V");  // POWER 1110 on the wire
+    EXPECT_EQ(StatusBar::voltageCaption(1234.5f), "1234" + dot + "50V");  // never a group separator
 }
 
 TEST(MainWindow, CommandLine) {

@@ -6,6 +6,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "record.h"
+#include "scene3d.h"
+#include "station.h"
 #include "status_page.h"
 
 using namespace orq;
@@ -31,10 +36,14 @@ QImage settle(Scene3DView* s) {
 }  // namespace
 
 TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
-    FlightRecord rec;
-    StatusPage page(rec);
+    QTemporaryDir dir;
+    qputenv("ORQ_DATA_DIR", dir.path().toUtf8());
+    Station station;
+    StatusPage page(station);
     page.resize(1100, 650);
     page.show();
+    page.setCurrentPage(true);
+    FlightRecord& rec = station.rx.rec;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     Scene3DView* scene = page.scene;
     ASSERT_TRUE(scene->active()) << scene->unavailableReason().toStdString();
@@ -49,11 +58,11 @@ TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
 
     rec.ANGLE_X = 35;
     rec.ANGLE_Y = -20;
-    page.tim_uiTimer();
+    page.refreshTick();
     const QImage rolled = settle(scene);
     EXPECT_GT(difference(level, rolled), 1000);
 
-    page.setModel(1);
+    station.setModel3d(1);
     const QImage model2 = settle(scene);
     EXPECT_GT(difference(rolled, model2), 1000);
 

@@ -1,20 +1,27 @@
-// The status page: its refresh tick against a record filled by decoded
-// frames, and the arithmetic of its instruments and 3-D view.
+// The status page on a station of its own: its refresh tick against a record
+// filled by decoded frames, and the arithmetic of its instruments and 3-D
+// view.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMatrix4x4>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "commands.h"
 #include "frames.h"
-#include "main_window.h"
-#include "status_logic.h"
+#include "instruments.h"
+#include "scene3d.h"
 #include "station_fixture.h"
+#include "status_bar.h"
+#include "status_logic.h"
 #include "status_page.h"
+#include "widgets.h"
 
 using namespace orq;
+using namespace orq::test;
 
 namespace {
 
@@ -27,10 +34,12 @@ std::vector<uint8_t> be16(std::initializer_list<int> v) {
     }
     return out;
 }
+std::vector<uint8_t> be32(int32_t v) {
+    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+            static_cast<uint8_t>(v)};
+}
 
-struct Station : test::Station {
-    StatusPage& page() { return *w->statusPage(); }
-};
+using StatusAlone = PageAlone<StatusPage>;
 
 }  // namespace
 
@@ -54,10 +63,23 @@ TEST(StatusLogic, TextsAndGeometry) {
     EXPECT_EQ(indicatorGeometry(300, 490), QRect(5, 100, 290, 290));
     EXPECT_EQ(indicatorGeometry(500, 300), QRect(100, 0, 300, 300));
     EXPECT_EQ(indicatorGeometry(300, 491), QRect(5, 100, 290, 290));  // 100.5: halves round to even
-    EXPECT_EQ(AttitudeIndicator::readout(3.14159), "3.14");
-    EXPECT_EQ(AttitudeIndicator::readout(-0.5), "-0.50");
+    const QString dot = QLocale::system().decimalPoint();
+    EXPECT_EQ(AttitudeIndicator::readout(3.14159), "3" + dot + "14");
+    EXPECT_EQ(AttitudeIndicator::readout(-0.5), "-0" + dot + "50");
+    EXPECT_EQ(AttitudeIndicator::readout(1234.5), "1234" + dot + "50");
     EXPECT_EQ(AttitudeIndicator::pitchLabel(10), "10");
-    EXPECT_EQ(AttitudeIndicator::pitchLabel(2.5), "2.5");
+    EXPECT_EQ(AttitudeIndicator::pitchLabel(2.5), "2" + dot + "5");
+    EXPECT_EQ(AttitudeIndicator::pitchLabel(-0.04), "0");
+}
+
+TEST(StatusLogic, CaptionSwingsThirtyToSixtyInFiveSecondsAndBack) {
+    EXPECT_NEAR(captionSwingAngle(0), 30, 1e-9);
+    EXPECT_NEAR(captionSwingAngle(2500), 45, 1e-9);
+    EXPECT_NEAR(captionSwingAngle(5000), 60, 1e-9);
+    EXPECT_NEAR(captionSwingAngle(7500), 45, 1e-9);
+    EXPECT_NEAR(captionSwingAngle(10000), 30, 1e-9);
+    EXPECT_LT(captionSwingAngle(1000), captionSwingAngle(4000));  // rising on the way there
+    EXPECT_GT(captionSwingAngle(6000), captionSwingAngle(9000));  // falling on the way back
 }
 
 TEST(StatusLogic, ModelPivotTurnsYawThenPitchThenRoll) {
@@ -98,24 +120,27 @@ TEST(StatusLogic, CameraDragAndWheel) {
 }
 
 TEST(StatusPage, RefreshTickShowsTheDecodedRecord) {
-    Station s;
-    ASSERT_EQ(s.w->activeCaption(), "飞控状态");
-    s.feed(report(fn::STATUS, {0x03, 0xE8, 0x07, 0xD0, 0x0B, 0xB8, 0x00, 0x00, 0x01, 0xF4, 2, 1}));
+    StatusAlone s;
+    std::vector<uint8_t> status = be16({1000, 2000, 3000});
+    for (uint8_t b : be32(500)) status.push_back(b);
+    status.push_back(2);
+    status.push_back(1);
+    s.feed(report(fn::STATUS, status));
     s.feed(report(fn::RCDATA, be16({1005, 1015, 1500, 2001, 999, 1000, 2000, 1025, 1234, 1750})));
     s.feed(report(fn::MOTO, be16({5, 15, 1000, 1200, 0, 25, 500, 999})));
     s.feed(report(fn::SENSER, be16({-1, 2, 4096, 7, 8, 9, 300, -300, -400})));
     s.feed(report(fn::SENSER2, {0x00, 0x00, 0x01, 0xF4, 0x00, 0x64}));
     s.feed(report(fn::POWER, be16({1110, 250})));
     s.feed(report(fn::GPSDATA, {3, 12, 0x07, 0x5B, 0xCD, 0x15, 0x43, 0xE9, 0x87, 0x40, 0x01, 0xF4, 0x0B, 0xB8, 0x00, 0x17}));
-    StatusPage& p = s.page();
-    p.tim_uiTimer();
+    StatusPage& p = s.page;
+    p.refreshTick();
     const QString dot = QLocale::system().decimalPoint();
-    EXPECT_EQ(p.RzLabel_flymodel->text(), "定高");
-    EXPECT_EQ(p.RzLabel_armed->text(), "解锁");
-    EXPECT_EQ(p.RzLabel_fast_rol->text(), "10" + dot + "0");
-    EXPECT_EQ(p.RzLabel_fast_pit->text(), "20" + dot + "0");
-    EXPECT_EQ(p.RzLabel_fast_yaw->text(), "30" + dot + "0");
-    EXPECT_EQ(p.RzLabel_fast_alt->text(), "5" + dot + "0");
+    EXPECT_EQ(p.flightMode->text(), "定高");
+    EXPECT_EQ(p.armed->text(), "解锁");
+    EXPECT_EQ(p.rollValue->text(), "10" + dot + "0");
+    EXPECT_EQ(p.pitchValue->text(), "20" + dot + "0");
+    EXPECT_EQ(p.yawValue->text(), "30" + dot + "0");
+    EXPECT_EQ(p.altitudeValue->text(), "5" + dot + "0");
     EXPECT_FLOAT_EQ(p.pivot.x, -20);
     EXPECT_FLOAT_EQ(p.pivot.y, 10);
     EXPECT_FLOAT_EQ(p.pivot.z, 30);
@@ -142,45 +167,59 @@ TEST(StatusPage, RefreshTickShowsTheDecodedRecord) {
     EXPECT_EQ(p.gpsSpd->text(), "2" + dot + "30");
     EXPECT_EQ(p.gpsSvn->text(), "12");
     EXPECT_EQ(p.gpsFix->text(), "3D定位");
-    EXPECT_EQ(p.lbl_gps_state->text(), "3D");
-    EXPECT_EQ(s.w->RzLabel_sta_gps->text(), "STA:3\nSVN:12");
+    EXPECT_EQ(p.gpsState->text(), "3D");
+    EXPECT_EQ(s.station.gpsStatusText(), QString("STA:3") + QChar(13) + "SVN:12");
 
     s.feed(report(fn::STATUS, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    p.tim_uiTimer();
-    EXPECT_EQ(p.RzLabel_flymodel->text(), "未知");
-    EXPECT_EQ(p.RzLabel_armed->text(), "锁定");
+    p.refreshTick();
+    EXPECT_EQ(p.flightMode->text(), "未知");
+    EXPECT_EQ(p.armed->text(), "锁定");
     EXPECT_EQ(p.indicator->skyColor(), QColor(0xB4, 0x80, 0xFF));
 }
 
+TEST(StatusPage, NumbersOfAThousandAndMoreHaveNoGroupSeparator) {
+    StatusAlone s;
+    std::vector<uint8_t> status = be16({0, 0, 0});
+    for (uint8_t b : be32(123456)) status.push_back(b);  // 1234.56
+    status.push_back(1);
+    status.push_back(0);
+    s.feed(report(fn::STATUS, status));
+    std::vector<uint8_t> senser2 = be32(123456);
+    senser2.push_back(0xFF);
+    senser2.push_back(0xFF);
+    s.feed(report(fn::SENSER2, senser2));
+    s.page.refreshTick();
+    const QString dot = QLocale::system().decimalPoint();
+    EXPECT_EQ(s.page.altitudeValue->text(), "1234" + dot + "6");
+    EXPECT_EQ(s.page.altBar->text(), "1234" + dot + "56");
+    EXPECT_EQ(s.page.altCsb->text(), "655" + dot + "35");
+}
+
 TEST(StatusPage, NothingIsRefreshedWhileThePageIsHidden) {
-    Station s;
-    StatusPage& p = s.page();
+    StationWindow s;
+    StatusPage& p = *s.w->page<StatusPage>();
     QTest::qWait(120);
     EXPECT_TRUE(p.refreshing());
     s.w->showPage("程序设置");
-    QTest::qWait(20);
     EXPECT_FALSE(p.refreshing());
-    const QString gps = s.w->RzLabel_sta_gps->text();
-    const QString roll = p.RzLabel_fast_rol->text();
+    const QString gps = s.w->statusBar->gps->text();
+    const QString roll = p.rollValue->text();
     s.feed(report(fn::STATUS, {0x03, 0xE8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
     s.feed(report(fn::GPSDATA, {3, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     QTest::qWait(150);
-    p.tim_uiTimer();  // a stray tick with another page active does nothing
-    EXPECT_EQ(p.RzLabel_fast_rol->text(), roll);
-    EXPECT_EQ(s.w->RzLabel_sta_gps->text(), gps);
+    p.refreshTick();  // a stray tick with another page active does nothing
+    EXPECT_EQ(p.rollValue->text(), roll);
+    EXPECT_EQ(s.w->statusBar->gps->text(), gps);
     s.w->showPage("飞控状态");
     EXPECT_TRUE(p.refreshing());
-    QElapsedTimer t;
-    t.start();
-    while (s.w->RzLabel_sta_gps->text() != "STA:3\nSVN:9" && t.elapsed() < 3000) QTest::qWait(10);
-    EXPECT_EQ(s.w->RzLabel_sta_gps->text(), "STA:3\nSVN:9");
+    EXPECT_TRUE(waitFor(3000, [&] { return s.w->statusBar->gps->text() == "STA:3\nSVN:9"; }));
 }
 
 TEST(StatusPage, CalibrationShortcutsAndBlinking) {
-    Station s;
-    FakeHidPort* hid = s.openFakeHid();
+    StatusAlone s;
+    FakeHidPort* hid = openFakeHid(s.station);
     ASSERT_NE(hid, nullptr);
-    StatusPage& p = s.page();
+    StatusPage& p = s.page;
     const uint8_t want[3] = {cmd1::ACC_CAL, cmd1::GYRO_CAL, cmd1::MAG_CAL};
     for (int i = 0; i < 3; ++i) {
         QTest::mouseDClick(p.calCaption[i], Qt::LeftButton);
@@ -197,13 +236,14 @@ TEST(StatusPage, CalibrationShortcutsAndBlinking) {
 }
 
 TEST(StatusPage, WithoutOpenGlThePageSaysWhyTheModelIsMissing) {
-    Station s;
-    Scene3DView* scene = s.page().scene;
+    StatusAlone s;
+    Scene3DView* scene = s.page.scene;
     EXPECT_FALSE(scene->active());
     EXPECT_FALSE(scene->unavailableReason().isEmpty());
     auto* msg = scene->findChild<QLabel*>("scene3d_unavailable");
     ASSERT_NE(msg, nullptr);
     EXPECT_TRUE(msg->isVisible());
     // The 3-D model choice is harmless without a view.
-    QTest::mouseClick(s.w->rgp_3dmx->button(1), Qt::LeftButton, {}, QPoint(6, s.w->rgp_3dmx->button(1)->height() / 2));
+    s.station.setModel3d(1);
+    s.station.setModel3d(0);
 }

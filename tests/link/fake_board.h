@@ -10,8 +10,8 @@
 #include <functional>
 #include <thread>
 
-#include "hid.h"
 #include "ORQ_DT.h"
+#include "fake_hid_port.h"
 
 namespace orq::test {
 

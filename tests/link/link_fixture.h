@@ -24,11 +24,11 @@ struct LinkFixture : ::testing::Test {
             std::lock_guard<std::mutex> lock(m);
             log.push_back(s.toStdString());
         };
-        link.hidFactory = [this] {
+        link.hidFactory = [this](const std::string&) {
             auto p = std::make_unique<FakeHidPort>();
             hid = p.get();
             board = std::make_unique<FakeBoard>(hid);
-            return p;
+            return std::unique_ptr<HidPort>(std::move(p));
         };
         link.attemptWaitMs = 100;
         link.eraseWaitMs = 1000;
@@ -36,8 +36,11 @@ struct LinkFixture : ::testing::Test {
     ~LinkFixture() override { worker.stopAndWait([] { QCoreApplication::processEvents(); }); }
 
     void openHid() {
+        LinkSettings s;
+        s.kind = QStringLiteral("USB_HID");
+        s.hidPath = "fake";
         QString err;
-        ASSERT_TRUE(link.btn_linkClick(QStringLiteral("USB_HID"), &err)) << err.toStdString();
+        ASSERT_TRUE(link.open(s, &err)) << err.toStdString();
         ASSERT_TRUE(link.Link_OK);
     }
     std::vector<std::string> logLines() {

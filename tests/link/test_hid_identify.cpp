@@ -64,9 +64,3 @@ TEST(LinkStatus, LinkGlyphFollowsChunksPerHalfSecond) {
         }
     }
 }
-
-TEST(LinkStatus, VoltageCaption) {
-    const QString dot = QLocale::system().decimalPoint();
-    EXPECT_EQ(voltageCaption(0), "0" + dot + "00V");
-    EXPECT_EQ(voltageCaption(11.1f), "11" + dot + "10V");  // POWER 1110 on the wire
-}

@@ -70,7 +70,7 @@ TEST_F(LinkHid, WriteErrorClosesTheDeviceButNotTheLink) {
     EXPECT_FALSE(link.LinkSendString("01 02", true));
     EXPECT_EQ(logLines().size(), 2u);
     // The link button closes the link normally.
-    link.btn_linkClick(QStringLiteral("USB_HID"));
+    link.close();
     EXPECT_FALSE(link.Link_OK);
 }
 

@@ -8,6 +8,7 @@
 
 #include "frames.h"
 #include "link_fixture.h"
+#include "pid_table.h"
 #include "sim_process.h"
 #include "texts.h"
 
@@ -17,11 +18,15 @@ using namespace orq::test;
 using LinkSerial = LinkFixture;
 
 namespace {
+LinkSettings com(const std::string& path, const char* baud = "115200") {
+    LinkSettings s;
+    s.port = QString::fromStdString(path);
+    s.baud = QString::fromLatin1(baud);
+    return s;
+}
 void openCom(LinkManager& link, const std::string& path, const char* baud = "115200") {
-    link.portName = QString::fromStdString(path);
-    link.baudText = QString::fromLatin1(baud);
     QString err;
-    ASSERT_TRUE(link.btn_linkClick(QStringLiteral("COM"), &err)) << err.toStdString();
+    ASSERT_TRUE(link.open(com(path, baud), &err)) << err.toStdString();
     ASSERT_TRUE(link.Link_OK);
 }
 }  // namespace
@@ -30,38 +35,36 @@ TEST_F(LinkSerial, OpensReceivesAndDecodes) {
     SimProcess sim({});
     ASSERT_TRUE(sim.ok());
     openCom(link, sim.path());
-    EXPECT_EQ(link.linkTypeLabel(QStringLiteral("COM")).toStdString(), "COM:" + sim.path() + "\rBAUD:115200");
+    EXPECT_EQ(link.linkTypeLabel().toStdString(), "COM:" + sim.path() + "\rBAUD:115200");
     EXPECT_FALSE(rx.sw.hid);
     ASSERT_TRUE(pumpUntil(3000, [&] { return rx.framesAccepted > 20 && rx.rec.PLANE_VOTAGE > 10; }));
     EXPECT_GT(rx.LINK_STA, 0);
     EXPECT_FALSE(rx.rec.DATA_ERROR);
     link.LinkSend(buildCmd2(cmd2::READ_VERSION));
     ASSERT_TRUE(pumpUntil(2000, [&] { return rx.rec.HARDWARE_TYPE == 4; }));
-    link.btn_linkClick(QStringLiteral("COM"));
+    link.close();
     EXPECT_FALSE(link.Link_OK);
-    EXPECT_EQ(link.linkTypeLabel(QStringLiteral("COM")).toStdString(), "COM:#\rBAUD:#");
+    EXPECT_EQ(link.linkTypeLabel().toStdString(), "COM:#\rBAUD:#");
     EXPECT_TRUE(logLines().empty());
 }
 
 TEST_F(LinkSerial, WhatTheLinkButtonRefuses) {
     QSignalSpy spy(&link, &LinkManager::stateChanged);
     // TCP and UDP have no transport.
-    EXPECT_TRUE(link.btn_linkClick(QStringLiteral("TCP")));
+    LinkSettings tcp;
+    tcp.kind = QStringLiteral("TCP");
+    EXPECT_TRUE(link.open(tcp));
     EXPECT_FALSE(link.Link_OK);
     // A baud rate that is not a number: a clear message, nothing opened or logged.
-    link.portName = QStringLiteral("/dev/null");
     for (const char* bad : {"abc", "", "115200x", "-9600"}) {
-        link.baudText = QString::fromLatin1(bad);
         QString err;
-        EXPECT_FALSE(link.btn_linkClick(QStringLiteral("COM"), &err));
+        EXPECT_FALSE(link.open(com("/dev/null", bad), &err));
         EXPECT_NE(err.toStdString().find(std::string("“") + bad + "”"), std::string::npos) << err.toStdString();
         EXPECT_FALSE(link.Link_OK);
     }
     // A port that cannot be opened: one log line per attempt.
-    link.baudText = QStringLiteral("115200");
-    link.portName = QStringLiteral("/dev/no-such-port");
-    link.btn_linkClick(QStringLiteral("COM"));
-    link.btn_linkClick(QStringLiteral("COM"));
+    link.open(com("/dev/no-such-port"));
+    link.open(com("/dev/no-such-port"));
     EXPECT_EQ(logLines(), (std::vector<std::string>{text::kSerialOpenFailed, text::kSerialOpenFailed}));
     EXPECT_FALSE(link.Link_OK);
     EXPECT_FALSE(link.LinkSend(Bytes(1, 0)));
@@ -88,19 +91,12 @@ TEST_F(LinkSerial, PidWriteAndReadBack) {
     EXPECT_TRUE(runOnWorker([&](const auto& stop) { return runPidWrite(link, [&] { return v; }, stop); }));
     EXPECT_EQ(logLines().size(), 12u);  // sending and sent lines of six frames
 
-    struct Pids : DecoderListener {
-        PidValues got{};
-        int frames = 0;
-        void onPidFrame(int k, const int16_t* p, int n) override {
-            ++frames;
-            for (int i = 0; i < n; ++i) got[3 * (k - 1) + i / 3][i % 3] = static_cast<uint16_t>(p[i]);
-        }
-    } pids;
-    rx.setListener(&pids);
+    PidTable pids;
+    rx.subscribe(&pids);
     link.LinkSend(buildCmd2(cmd2::READ_PID));
-    ASSERT_TRUE(pumpUntil(2000, [&] { return pids.frames == 6; }));
-    rx.setListener(nullptr);
-    EXPECT_EQ(pids.got, v);
+    ASSERT_TRUE(pumpUntil(2000, [&] { return pids.reportCount() == 6; }));
+    rx.unsubscribe(&pids);
+    EXPECT_EQ(pids.values, v);
 }
 
 TEST_F(LinkSerial, UploadThroughLineFaultsWritesTheImageByteForByte) {

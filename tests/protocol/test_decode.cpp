@@ -7,6 +7,7 @@
 
 #include "frames.h"
 #include "helpers.h"
+#include "pid_table.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -102,24 +103,34 @@ TEST(Decode, ShortFramesTakeOnlyTheFieldsThatFitWhole) {
     EXPECT_EQ(rx.badBytes, 0u);
 }
 
-TEST(Decode, VersionAndPidReportsGoToTheListener) {
-    RecordingListener l;
-    Receiver rx(&l);
-    feed(rx, report(fn::VER, {9, 0x01, 0x2C, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(rx.rec.HARDWARE_TYPE, 9);
-    EXPECT_EQ(l.count("version"), 1);
+TEST(Decode, VersionAndPidReports) {
+    Tap t;
+    PidTable pid;
+    std::vector<int> reports;
+    pid.onReport = [&](int k) { reports.push_back(k); };
+    t.rx.subscribe(&pid);
+    t.feed(report(fn::VER, {9, 0x01, 0x2C, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(t.rx.rec.HARDWARE_TYPE, 9);
+    EXPECT_EQ(t.count("version"), 1);
     EXPECT_STREQ(hardwareCaption(4), "硬件名称：ORQZerava飞控");
     EXPECT_EQ(hardwareCaption(6), nullptr);  // label left as it was
 
-    feed(rx, report(0x12, {0x00, 0x64, 0xFF, 0xFF, 0x7F, 0xFF, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6}));
-    EXPECT_EQ(l.log[l.log.size() - 2], "pid3 100 -1 32767 1 2 3 4 5 6");
-    feed(rx, report(0x10, {0x00, 0x64, 0x00}));
-    EXPECT_EQ(l.log[l.log.size() - 2], "pid1 100");
+    // The device's raw unsigned values: 65535 and values above 32767 read
+    // back as they were written.
+    t.feed(report(0x12, {0x00, 0x64, 0xFF, 0xFF, 0x7F, 0xFF, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6}));
+    EXPECT_EQ(pid.values[6], (std::array<int32_t, 3>{100, 65535, 32767}));
+    EXPECT_EQ(pid.values[8], (std::array<int32_t, 3>{4, 5, 6}));
+    EXPECT_EQ(pid.values[0][0], 65535);  // not reported yet
+    // A short report fills what it holds.
+    t.feed(report(0x10, {0x80, 0x00, 0x00}));
+    EXPECT_EQ(pid.values[0], (std::array<int32_t, 3>{32768, 65535, 65535}));
+    EXPECT_EQ(reports, (std::vector<int>{3, 1}));
+    EXPECT_EQ(pid.reportCount(), 2);
+    t.rx.unsubscribe(&pid);
 }
 
 TEST(Decode, MailboxesFillThenSignal) {
-    RecordingListener l;
-    Receiver rx(&l);
+    Receiver rx;
     EXPECT_FALSE(rx.ack.Event_GetCheck.isSet());
     feed(rx, report(fn::CHECK, {0x10, 0x8A}));
     EXPECT_EQ(rx.ack.Data_Check_Get_Fream.load(), 0x10);
@@ -139,30 +150,46 @@ TEST(Decode, MailboxesFillThenSignal) {
 }
 
 TEST(Decode, WaveformStagingOrderAndCounter) {
-    RecordingListener l;
-    Receiver rx(&l);
+    Tap t;
     const Bytes status = report(fn::STATUS, {0, 100, 0, 200, 0xFF, 0x9C, 0, 0, 0, 0, 1, 1});
     const Bytes senser = report(fn::SENSER, {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9});
-    feed(rx, status);
-    EXPECT_EQ(l.count("stage"), 0);  // waveform off: nothing staged
-    rx.waveShowFlywave = true;
-    l.log.clear();
-    feed(rx, concat({status, senser}));
+    t.feed(status);
+    EXPECT_EQ(t.count("plot"), 0);  // waveform off: nothing staged
+    EXPECT_EQ(t.wave.WAVE_XCNT, 0);
+    t.wave.mode = WaveMode::Flight;
+    t.log.clear();
+    // The first frame after a start has the stamp 0 and is not plotted; the
+    // next takes x = 1, so STATUS and SENSER interleave on the x axis.
+    t.feed(concat({status, senser, status}));
     const std::vector<std::string> expected = {
-        "frame 1 12", "stage 9 1", "stage 10 2", "stage 11 -1", "advance", "flush",
-        "frame 2 18", "stage 0 1", "stage 1 2", "stage 2 3", "stage 3 4", "stage 4 5", "stage 5 6",
-        "stage 6 7",  "stage 7 8", "stage 8 9", "advance", "flush"};
-    EXPECT_EQ(l.log, expected);
-    l.log.clear();
-    feed(rx, concat({report(fn::MOTO, {0, 10, 0, 20, 0, 30, 0, 40, 0, 50, 0, 60, 0, 70, 0, 80}),
-                     report(fn::SENSER2, {0, 0, 0, 100, 0, 50}),
-                     report(fn::GPSDATA, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}));
-    EXPECT_EQ(l.count("stage 16 10"), 1);
-    EXPECT_EQ(l.count("stage 19 40"), 1);
-    EXPECT_EQ(l.count("stage 12 1"), 1);
-    EXPECT_EQ(l.count("stage 13 0.5"), 1);
-    EXPECT_EQ(l.count("advance"), 2);  // GPS stages nothing
-    EXPECT_EQ(l.count("flush"), 3);
+        "chunk 57", "frame 1 12", "frame 2 18", "plot 0 1 1", "plot 1 1 2", "plot 2 1 3", "plot 3 1 4",
+        "plot 4 1 5", "plot 5 1 6", "plot 6 1 7", "plot 7 1 8", "plot 8 1 9",
+        "frame 1 12", "plot 9 2 1", "plot 10 2 2", "plot 11 2 -1"};
+    EXPECT_EQ(t.log, expected);
+    EXPECT_EQ(t.wave.WAVE_XCNT, 3);
+    t.log.clear();
+    t.wave.WAVE_ZOOM[13] = 2;
+    t.feed(concat({report(fn::MOTO, {0, 10, 0, 20, 0, 30, 0, 40, 0, 50, 0, 60, 0, 70, 0, 80}),
+                   report(fn::SENSER2, {0, 0, 0, 100, 0, 50}),
+                   report(fn::GPSDATA, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}));
+    EXPECT_EQ(t.count("plot 16 3 10"), 1);
+    EXPECT_EQ(t.count("plot 19 3 40"), 1);
+    EXPECT_EQ(t.count("plot 12 4 1"), 1);
+    EXPECT_EQ(t.count("plot 13 4 1"), 1);  // 0.5 times its zoom factor 2
+    EXPECT_EQ(t.wave.WAVE_XCNT, 5);       // GPS stages nothing
+
+    // "关": frames change the record, not the waveform.
+    t.wave.mode = WaveMode::Off;
+    t.log.clear();
+    t.feed(senser);
+    EXPECT_EQ(t.count("plot"), 0);
+    EXPECT_EQ(t.wave.WAVE_XCNT, 5);
+    // "清除缓存": the count restarts and the next frame is not plotted.
+    t.wave.mode = WaveMode::Flight;
+    t.wave.clear();
+    t.feed(senser);
+    EXPECT_EQ(t.count("plot"), 0);
+    EXPECT_EQ(t.wave.WAVE_XCNT, 1);
 }
 
 TEST(Decode, CsvTriggerFollowsTheSelectedEvent) {
@@ -177,14 +204,13 @@ TEST(Decode, CsvTriggerFollowsTheSelectedEvent) {
     };
     for (Case c : {Case{true, 30, 1, 0}, Case{true, 32, 1, 0}, Case{true, 21, 0, 1}, Case{true, 29, 0, 1},
                    Case{true, 0, 0, 0}, Case{true, 20, 0, 0}, Case{false, 30, 0, 0}}) {
-        RecordingListener l;
-        Receiver rx(&l);
-        rx.rec.CSV_WRITE_ENABLE = c.enabled;
-        rx.csvWriteEvent = c.event;
-        feed(rx, status);
-        EXPECT_EQ(l.count("csv"), c.rowsStatus) << c.event;
-        feed(rx, senser);
-        EXPECT_EQ(l.count("csv"), c.rowsStatus + c.rowsSenser) << c.event;
+        Tap t;
+        t.rx.rec.CSV_WRITE_ENABLE = c.enabled;
+        t.csv.event = c.event;
+        t.feed(status);
+        EXPECT_EQ(t.count("csv"), c.rowsStatus) << c.event;
+        t.feed(senser);
+        EXPECT_EQ(t.count("csv"), c.rowsStatus + c.rowsSenser) << c.event;
     }
 }
 

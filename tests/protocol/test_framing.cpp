@@ -27,15 +27,14 @@ TEST(Framing, FrameSplitAtEveryPositionDecodesOnceWhenLastByteArrives) {
     const Bytes stream = concat({report(fn::STATUS, {0, 100, 0, 200, 0, 44, 0, 0, 1, 0, 2, 1}), kPower});
     for (size_t cut1 = 0; cut1 <= stream.size(); ++cut1) {
         for (size_t cut2 = cut1; cut2 <= stream.size(); ++cut2) {
-            RecordingListener l;
-            Receiver rx(&l);
-            rx.DATA_ANL(stream.data(), cut1);
-            rx.DATA_ANL(stream.data() + cut1, cut2 - cut1);
-            rx.DATA_ANL(stream.data() + cut2, stream.size() - cut2);
-            ASSERT_EQ(l.count("frame"), 2) << cut1 << "," << cut2;
-            ASSERT_EQ(l.count("bad"), 0);
-            EXPECT_FLOAT_EQ(rx.rec.ANGLE_X, 1.0f);
-            EXPECT_FLOAT_EQ(rx.rec.PLANE_VOTAGE, 31.0f);
+            Tap t;
+            t.rx.DATA_ANL(stream.data(), cut1);
+            t.rx.DATA_ANL(stream.data() + cut1, cut2 - cut1);
+            t.rx.DATA_ANL(stream.data() + cut2, stream.size() - cut2);
+            ASSERT_EQ(t.count("frame"), 2) << cut1 << "," << cut2;
+            ASSERT_EQ(t.count("bad"), 0);
+            EXPECT_FLOAT_EQ(t.rx.rec.ANGLE_X, 1.0f);
+            EXPECT_FLOAT_EQ(t.rx.rec.PLANE_VOTAGE, 31.0f);
         }
     }
 }
@@ -51,27 +50,21 @@ TEST(Framing, FrameDecodedOnlyWhenItsLastByteArrives) {
 }
 
 TEST(Framing, TwoFramesInOneChunkDecodeInOrder) {
-    RecordingListener l;
-    Receiver rx(&l);
-    feed(rx, concat({report(fn::CHECK, {0x10, 0x33}), kPower}));
-    ASSERT_EQ(l.count("frame"), 2);
-    EXPECT_EQ(l.log[0], "frame 239 2");
-    EXPECT_EQ(l.log[1], "check");
-    EXPECT_EQ(l.log[2], "flush");
-    EXPECT_EQ(l.log[3], "frame 5 4");
+    Tap t;
+    t.feed(concat({report(fn::CHECK, {0x10, 0x33}), kPower}));
+    const std::vector<std::string> want = {"chunk 16", "frame 239 2", "check", "frame 5 4"};
+    EXPECT_EQ(t.log, want);
 }
 
 TEST(Framing, StrayHeaderByteBeforeFrame) {
     // AA AA AA 05 04 ...: first reads a frame with function AA and LEN 5
     // whose checksum fails, drops one byte, then finds the POWER frame.
-    RecordingListener l;
-    Receiver rx(&l);
-    Bytes b = concat({{0xAA}, kPower});
-    feed(rx, b);
-    EXPECT_EQ(l.count("sum"), 1);
-    EXPECT_EQ(l.count("frame"), 1);
-    EXPECT_FLOAT_EQ(rx.rec.PLANE_VOTAGE, 31.0f);
-    EXPECT_FALSE(rx.rec.DATA_ERROR);
+    Tap t;
+    t.feed(concat({{0xAA}, kPower}));
+    EXPECT_EQ(t.count("sum"), 1);
+    EXPECT_EQ(t.count("frame"), 1);
+    EXPECT_FLOAT_EQ(t.rx.rec.PLANE_VOTAGE, 31.0f);
+    EXPECT_FALSE(t.rx.rec.DATA_ERROR);
 }
 
 TEST(Framing, LengthLimits) {
@@ -81,20 +74,19 @@ TEST(Framing, LengthLimits) {
         int bad;
     };
     for (Case c : {Case{51, 1, 0}, Case{52, 0, 1}, Case{0, 1, 0}, Case{0xFF, 0, 1}}) {
-        RecordingListener l;
-        Receiver rx(&l);
+        Tap t;
         Bytes f = {0xAA, 0xAA, 0x30, c.len};
         const size_t payload = c.len <= 51 ? c.len : 3;
         for (size_t i = 0; i < payload; ++i) f.push_back(static_cast<uint8_t>(i));
         f.push_back(frameSum(f.data(), f.size()));
-        feed(rx, f);
-        EXPECT_EQ(l.count("frame"), c.frames) << int(c.len);
+        t.feed(f);
+        EXPECT_EQ(t.count("frame"), c.frames) << int(c.len);
         // LEN 52 or more: the first AA is a bad byte; what follows is
         // searched again byte by byte.
         if (c.bad) {
-            EXPECT_EQ(l.log.at(0), "bad 170") << int(c.len);
+            EXPECT_EQ(t.log.at(1), "bad 170") << int(c.len);
         } else {
-            EXPECT_EQ(l.count("bad"), 0);
+            EXPECT_EQ(t.count("bad"), 0);
         }
     }
 }
@@ -146,12 +138,11 @@ TEST(Framing, FewerThanFiveBytesAreNeverJudged) {
 }
 
 TEST(Framing, EchoedCommandFrameIsDroppedByteByByte) {
-    RecordingListener l;
-    Receiver rx(&l);
+    Tap t;
     const Bytes cmd = buildCmd1(cmd1::ACC_CAL);  // AA AF 01 01 01 5C
-    feed(rx, concat({cmd, kPower}));
-    EXPECT_EQ(l.count("bad"), 6);
-    EXPECT_EQ(l.count("frame"), 1);
+    t.feed(concat({cmd, kPower}));
+    EXPECT_EQ(t.count("bad"), 6);
+    EXPECT_EQ(t.count("frame"), 1);
 }
 
 TEST(Framing, CountersCountChunksAndBytes) {
@@ -200,45 +191,46 @@ TEST(Framing, IncompleteFrameBufferedWithLargeChunk) {
 }
 
 TEST(Framing, ErrorAndFrameDisplayTexts) {
-    Receiver rx;
-    rx.sw.errCodeShow = true;
-    rx.sw.funFrameShow = true;
+    Tap t;
+    t.display.errCodeShow = true;
+    t.display.funFrameShow = true;
     Bytes bad = kPower;
     bad.back() = 0x00;
-    feed(rx, concat({{0x3F}, bad}));
+    t.feed(concat({{0x3F}, bad}));
     // One bad byte, the checksum error at the header, then the rest of the
     // supposed frame is searched again byte by byte.
-    EXPECT_EQ(rx.RX2_TEXT.substr(0, 15), "3F-*-AA-S-\r\nAA-");
-    rx.RX2_TEXT.clear();
-    feed(rx, kPower);
-    rx.RX2_TEXT = rx.RX2_TEXT.substr(rx.RX2_TEXT.find("AAAA0504"));
-    EXPECT_EQ(rx.RX2_TEXT, "AAAA0504 0C1C00FA7F\r\n");
+    EXPECT_EQ(t.display.RX2_TEXT.substr(0, 15), "3F-*-AA-S-\r\nAA-");
+    t.display.RX2_TEXT.clear();
+    t.feed(kPower);
+    const std::string shown = t.display.RX2_TEXT.substr(t.display.RX2_TEXT.find("AAAA0504"));
+    EXPECT_EQ(shown, "AAAA0504 0C1C00FA7F\r\n");
 }
 
 TEST(Framing, DisabledUserFramesAndHighCodesShowNothing) {
-    Receiver rx;
-    rx.sw.funFrameShow = true;
-    feed(rx, concat({report(0xF1, {1, 2}), report(0xFB, {1}), report(0xF0, {3, 0, 0, 9})}));
-    EXPECT_EQ(rx.framesAccepted, 3u);
-    EXPECT_EQ(rx.RX2_TEXT, "AAAAF004 0300000954\r\n");
+    Tap t;
+    t.display.funFrameShow = true;
+    t.feed(concat({report(0xF1, {1, 2}), report(0xFB, {1}), report(0xF0, {3, 0, 0, 9})}));
+    EXPECT_EQ(t.rx.framesAccepted, 3u);
+    EXPECT_EQ(t.display.RX2_TEXT, "AAAAF004 0300000954\r\n");
 }
 
-TEST(Framing, TerminalAndMavlinkHandOffs) {
-    RecordingListener l;
-    Receiver rx(&l);
+TEST(Framing, TerminalHandOffAsHexOrBytes) {
+    Tap t;
     const Bytes b = {0x01, 0xAB, 'h', 'i'};
-    feed(rx, b);
-    EXPECT_EQ(rx.RX1_TEXT, "");
-    EXPECT_EQ(l.count("mav"), 0);
-    rx.sw.rx1Show = true;
-    rx.sw.mavlink = true;
-    feed(rx, b);
-    EXPECT_EQ(rx.RX1_TEXT, "01AB6869");
-    EXPECT_EQ(l.count("mav 4"), 1);
-    rx.sw.rx1Hex = false;
-    rx.RX1_TEXT.clear();
-    feed(rx, b);
-    EXPECT_EQ(rx.RX1_TEXT, std::string("\x01\xAB" "hi"));
+    t.feed(b);
+    EXPECT_EQ(t.terminal.RX1_TEXT, "");  // the terminal collects only while switched on
+    EXPECT_EQ(t.count("chunk 4"), 1);
+    t.terminal.enabled = true;
+    t.feed(b);
+    EXPECT_EQ(t.terminal.RX1_TEXT, "01AB6869");
+    t.terminal.hex = false;
+    t.terminal.RX1_TEXT.clear();
+    t.feed(b);
+    EXPECT_EQ(t.terminal.RX1_TEXT, std::string("\x01\xAB" "hi"));
+    // A subscriber that left hears nothing more.
+    t.rx.unsubscribeChunks(&t.terminal);
+    t.feed(b);
+    EXPECT_EQ(t.terminal.RX1_TEXT, std::string("\x01\xAB" "hi"));
 }
 
 TEST(Framing, HidReportCountIsLimitedToTheReport) {

@@ -124,18 +124,18 @@ TEST(UserFrames, UnsetTypesTakeNoBytesAndWalkStopsAfterField29) {
 }
 
 TEST(UserFrames, ShowLineAndValueText) {
-    Receiver rx;
-    configure(rx, 0, {UF_UINT8, UF_INT16, UF_INT16});
-    rx.user.USER_FRAME_SHOW[0] = true;
-    rx.dataShowSlot = 1;
+    Tap t;
+    configure(t.rx, 0, {UF_UINT8, UF_INT16, UF_INT16});
+    t.rx.user.USER_FRAME_SHOW[0] = true;
+    t.display.dataShowSlot = 1;
     const Bytes p = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xEE};
     const Bytes f = buildReportFrame(0xF1, p.data(), p.size());
-    feed(rx, f);
+    t.feed(f);
     char sum[3];
     std::snprintf(sum, sizeof sum, "%02X", f.back());
     // The trailing byte no field takes is shown as a group of its own.
-    EXPECT_EQ(rx.RX2_TEXT, std::string("AAAAF106 12 3456 789A EE ") + sum + "\r\n");
-    EXPECT_EQ(rx.RX2_DATA_TEXT, "13398\r\n");
+    EXPECT_EQ(t.display.RX2_TEXT, std::string("AAAAF106 12 3456 789A EE ") + sum + "\r\n");
+    EXPECT_EQ(t.display.RX2_DATA_TEXT, "13398\r\n");
 
     struct Case {
         int32_t type;
@@ -144,29 +144,38 @@ TEST(UserFrames, ShowLineAndValueText) {
     };
     for (const Case& c : {Case{UF_UINT16, {0xFF, 0xFF}, "65535\r\n"}, Case{UF_INT16, {0xFF, 0xFE}, "-2\r\n"},
                           Case{UF_INT32, {0x01, 0x00, 0x00, 0x01}, "16777217\r\n"},
-                          Case{UF_FLOAT, {0x3D, 0xCC, 0xCC, 0xCD}, "0.100000001490116\r\n"}}) {
-        Receiver v;
-        configure(v, 0, {c.type});
-        feed(v, buildReportFrame(0xF1, c.bytes.data(), c.bytes.size()));
-        EXPECT_EQ(v.RX2_DATA_TEXT, c.text);
-        EXPECT_EQ(v.RX2_TEXT, "");
+                          Case{UF_FLOAT, {0x3D, 0xCC, 0xCC, 0xCD}, "0.100000001490116\r\n"},
+                          Case{UF_FLOAT, {0xFF, 0x80, 0x00, 0x00}, "-INF\r\n"}}) {
+        Tap v;
+        configure(v.rx, 0, {c.type});
+        v.feed(buildReportFrame(0xF1, c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(v.display.RX2_DATA_TEXT, c.text);
+        EXPECT_EQ(v.display.RX2_TEXT, "");
     }
 }
 
 TEST(UserFrames, WaveAndCsvFromUserSlots) {
-    RecordingListener l;
-    Receiver rx(&l);
-    configure(rx, 0, {UF_UINT8, UF_UINT8, UF_UINT8, UF_UINT8, UF_UINT8, UF_UINT8});
-    for (int s = 0; s < 20; ++s) rx.user.USER_DATA_FRAME[s] = 9;  // unbind
-    rx.user.USER_DATA_FRAME[2] = 0;
-    rx.user.USER_DATA_ADDR[2] = 1;
-    rx.user.USER_DATA_FRAME[5] = 0;
-    rx.user.USER_DATA_ADDR[5] = 4;
-    rx.waveShowUserwave = true;
-    rx.rec.CSV_WRITE_ENABLE = true;
-    rx.csvWriteEvent = csv_event::USER_FIRST + 5;
+    Tap t;
+    configure(t.rx, 0, {UF_UINT8, UF_UINT8, UF_UINT8, UF_UINT8, UF_UINT8, UF_UINT8});
+    for (int s = 0; s < 20; ++s) t.rx.user.USER_DATA_FRAME[s] = 9;  // unbind
+    t.rx.user.USER_DATA_FRAME[2] = 0;
+    t.rx.user.USER_DATA_ADDR[2] = 1;
+    t.rx.user.USER_DATA_FRAME[5] = 0;
+    t.rx.user.USER_DATA_ADDR[5] = 4;
+    t.wave.mode = WaveMode::User;
+    t.wave.WAVE_XCNT = 7;
+    t.rx.rec.CSV_WRITE_ENABLE = true;
+    t.csv.event = csv_event::USER_FIRST + 2;
+    // The row is written right after its slot is stored, before the later
+    // fields of the same frame.
+    t.csv.writeRow = [&] {
+        t.log.push_back("csv " + std::to_string(int(t.rx.rec.USER_DATA[2])) + " " +
+                        std::to_string(int(t.rx.rec.USER_DATA[5])));
+    };
     const Bytes p = {10, 11, 12, 13, 14, 15};
-    feed(rx, buildReportFrame(0xF1, p.data(), p.size()));
-    const std::vector<std::string> expected = {"frame 241 6", "stage 2 11", "csv", "stage 5 14", "advance", "flush"};
-    EXPECT_EQ(l.log, expected);
+    t.feed(buildReportFrame(0xF1, p.data(), p.size()));
+    // Both slots of the frame share one x; the counter moves on once.
+    const std::vector<std::string> expected = {"chunk 11", "csv 11 0", "frame 241 6", "plot 2 7 11", "plot 5 7 14"};
+    EXPECT_EQ(t.log, expected);
+    EXPECT_EQ(t.wave.WAVE_XCNT, 8);
 }

@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "frames.h"
+#include "pid_table.h"
 #include "receiver.h"
 #include "sim_process.h"
 
@@ -29,15 +30,6 @@ struct Session {
     void settle(int ms) { port.pump(ms, [this](const uint8_t* d, size_t n) { rx.DATA_ANL(d, n); }); }
 };
 
-struct PidCounter : DecoderListener {
-    int reports = 0;
-    int32_t pid[18][3] = {};
-    void onPidFrame(int k, const int16_t* v, int n) override {
-        ++reports;
-        for (int i = 0; i < n; ++i) pid[3 * (k - 1) + i / 3][i % 3] = static_cast<uint16_t>(v[i]);
-    }
-};
-
 }  // namespace
 
 TEST(SimPty, StreamsTelemetryAndAnswersTheVersionRequest) {
@@ -54,9 +46,9 @@ TEST(SimPty, StreamsTelemetryAndAnswersTheVersionRequest) {
 
 TEST(SimPty, PidWriteThenReadBack) {
     Session s({});
-    PidCounter pids;
-    s.rx.setListener(&pids);
-    std::array<std::array<int32_t, 3>, 18> want;
+    PidTable pids;
+    s.rx.subscribe(&pids);
+    PidValues want;
     for (int g = 0; g < 18; ++g) want[g] = {1000 + g, 10 * g, 65535 - g};
     for (int k = 1; k <= 6; ++k) {
         const Bytes frame = buildPidFrame(k, want);
@@ -68,9 +60,9 @@ TEST(SimPty, PidWriteThenReadBack) {
         EXPECT_EQ(s.rx.ack.Data_Check_Get.load(), frame.back());
     }
     s.port.send(buildCmd2(cmd2::READ_PID));
-    ASSERT_TRUE(s.until(2000, [&] { return pids.reports >= 6; }));
-    for (int g = 0; g < 18; ++g)
-        for (int t = 0; t < 3; ++t) EXPECT_EQ(pids.pid[g][t], want[g][t]) << g << " " << t;
+    ASSERT_TRUE(s.until(2000, [&] { return pids.reportCount() == 6; }));
+    EXPECT_EQ(pids.values, want);
+    s.rx.unsubscribe(&pids);
 }
 
 TEST(SimPty, BootloaderSessionThroughFaultsWritesTheImage) {

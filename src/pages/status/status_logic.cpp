@@ -46,6 +46,11 @@ QString gpsStatusText(uint8_t sta, uint8_t svn) {
     return QStringLiteral("STA:") + QString::number(sta) + QChar('\r') + QStringLiteral("SVN:") + QString::number(svn);
 }
 
+double captionSwingAngle(qint64 ms) {
+    const double phase = static_cast<double>(ms % 10000) / 10000.0;  // one swing there and back
+    return 45 - 15 * std::cos(2 * M_PI * phase);
+}
+
 QRect indicatorGeometry(int w, int h) {
     const int side = w - 10 < h ? w - 10 : h;
     return {static_cast<int>(std::nearbyint((w - side) / 2.0)), static_cast<int>(std::nearbyint((h - side) / 2.0)),

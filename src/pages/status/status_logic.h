@@ -19,6 +19,10 @@ QString fixStateText(uint8_t sta);        // the "定位状态" field
 QString fixShortText(uint8_t sta);        // the "GPS状态" value: "NO", "2D", "3D"...
 QString gpsStatusText(uint8_t sta, uint8_t svn);  // "STA:" n CR "SVN:" n
 
+// The "ORQ TC" caption's swing: from 30 to 60 degrees in 5 s and back in
+// the next 5 s, eased at both ends.
+double captionSwingAngle(qint64 ms);
+
 // The attitude indicator inside its panel: a square, centred.
 QRect indicatorGeometry(int panelWidth, int panelHeight);
 

@@ -5,7 +5,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLocale>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -14,28 +15,15 @@
 #include <cmath>
 
 #include "frames.h"
+#include "instruments.h"
+#include "number_text.h"
+#include "record.h"
+#include "scene3d.h"
+#include "station.h"
 #include "status_logic.h"
+#include "widgets.h"
 
 namespace orq {
-
-BlinkLabel::BlinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    blink_.setInterval(300);
-    connect(&blink_, &QTimer::timeout, this, [this] {
-        lit_ = !lit_;
-        setStyleSheet(lit_ ? QStringLiteral("color: #1ee6a2;") : QString());
-    });
-    setToolTip(QStringLiteral("双击发送校准命令"));
-}
-
-void BlinkLabel::enterEvent(QEnterEvent*) { blink_.start(); }
-
-void BlinkLabel::leaveEvent(QEvent*) {
-    blink_.stop();
-    lit_ = false;
-    setStyleSheet(QString());
-}
-
-void BlinkLabel::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
 namespace {
 
@@ -47,24 +35,23 @@ QLineEdit* field(const QString& initial, QWidget* parent) {
     return e;
 }
 
-QLabel* big(QWidget* parent) {
+QLabel* big(QWidget* parent, const char* name) {
     auto* l = new QLabel(QStringLiteral("0.0"), parent);
+    l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1ee6a2;"));
     return l;
 }
 
-QString f2(double v) { return QLocale::system().toString(v, 'f', 2); }
-void setText(QLineEdit* e, const QString& t) {
-    if (e->text() != t) e->setText(t);
-}
-void setText(QLabel* l, const QString& t) {
-    if (l->text() != t) l->setText(t);
+QString f2(double v) { return numberText(v, 2); }
+template <typename W>
+void setText(W* w, const QString& t) {
+    setTextIfChanged(w, t);
 }
 
 }  // namespace
 
-StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(parent), rec_(rec) {
+StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st.rx.rec) {
     setObjectName(QStringLiteral("TForm_state"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
@@ -90,23 +77,22 @@ StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(paren
     auto* strip = new QHBoxLayout;
     v->addLayout(strip);
 
-    // 1. Flight-controller status.
+    // The strip of five groups, left to right; first the flight state.
     auto* g1 = new QGroupBox(QStringLiteral("飞控状态"), this);
     auto* l1 = new QGridLayout(g1);
-    RzLabel_flymodel = big(g1);
-    RzLabel_armed = big(g1);
-    lbl_gps_state = big(g1);
-    lbl_gps_state->setText(QStringLiteral("NO"));
-    RzLabel_fast_alt = big(g1);
-    RzLabel_fast_speed_hor = big(g1);
-    RzLabel_fast_speed_ver = big(g1);
-    RzLabel_fast_rol = big(g1);
-    RzLabel_fast_pit = big(g1);
-    RzLabel_fast_yaw = big(g1);
+    flightMode = big(g1, "RzLabel_flymodel");
+    armed = big(g1, "RzLabel_armed");
+    gpsState = big(g1, "lbl_gps_state");
+    gpsState->setText(QStringLiteral("NO"));
+    altitudeValue = big(g1, "RzLabel_fast_alt");
+    speedHorizontal = big(g1, "RzLabel_fast_speed_hor");
+    speedVertical = big(g1, "RzLabel_fast_speed_ver");
+    rollValue = big(g1, "RzLabel_fast_rol");
+    pitchValue = big(g1, "RzLabel_fast_pit");
+    yawValue = big(g1, "RzLabel_fast_yaw");
     const char* const caps[9] = {"飞行模式", "锁定状态", "GPS状态", "高度", "水平速度", "垂直速度", "ROL", "PIT", "YAW"};
-    QLabel* vals[9] = {RzLabel_flymodel, RzLabel_armed,          lbl_gps_state,
-                       RzLabel_fast_alt, RzLabel_fast_speed_hor, RzLabel_fast_speed_ver,
-                       RzLabel_fast_rol, RzLabel_fast_pit,       RzLabel_fast_yaw};
+    QLabel* vals[9] = {flightMode,    armed,           gpsState,      altitudeValue, speedHorizontal,
+                       speedVertical, rollValue,       pitchValue,    yawValue};
     for (int i = 0; i < 9; ++i) {
         auto* c = new QLabel(QString::fromUtf8(caps[i]), g1);
         c->setAlignment(Qt::AlignCenter);
@@ -115,7 +101,7 @@ StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(paren
     }
     strip->addWidget(g1, 3);
 
-    // 2. Receiver, 3. motor outputs.
+    // Receiver and motor outputs.
     auto bars = [&](const QString& title, int n, const char* const* names, BarGauge** bar, QLineEdit** value) {
         auto* g = new QGroupBox(title, this);
         auto* l = new QGridLayout(g);
@@ -137,7 +123,7 @@ StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(paren
     strip->addWidget(g2, 2);
     strip->addWidget(bars(QStringLiteral("电机输出"), 8, motoNames, motoBar, motoValue), 2);
 
-    // 4. Sensor data.
+    // Sensor data.
     auto* g4 = new QGroupBox(QStringLiteral("传感器数据"), this);
     auto* l4 = new QGridLayout(g4);
     l4->setVerticalSpacing(1);
@@ -149,9 +135,9 @@ StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(paren
             calCaption[i / 3] = b;
             static const uint8_t commands[3] = {cmd1::ACC_CAL, cmd1::GYRO_CAL, cmd1::MAG_CAL};
             const uint8_t cmd = commands[i / 3];
-            connect(b, &BlinkLabel::doubleClicked, this, [this, cmd] {
-                if (calibrate) calibrate(cmd);
-            });
+            // As the settings page's calibration buttons do.
+            b->setToolTip(QStringLiteral("双击发送校准命令"));
+            connect(b, &BlinkLabel::doubleClicked, this, [this, cmd] { station().SendCommand1(cmd); });
             cap = b;
         } else {
             cap = new QLabel(QString::fromUtf8(sensorNames[i]), g4);
@@ -169,7 +155,7 @@ StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(paren
     }
     strip->addWidget(g4, 3);
 
-    // 5. GPS information.
+    // GPS information.
     auto* g5 = new QGroupBox(QStringLiteral("GPS信息"), this);
     auto* l5 = new QGridLayout(g5);
     l5->setVerticalSpacing(1);
@@ -185,69 +171,61 @@ StatusPage::StatusPage(const FlightRecord& rec, QWidget* parent) : QWidget(paren
     strip->addWidget(g5, 3);
 
     tim_ui.setInterval(50);
-    connect(&tim_ui, &QTimer::timeout, this, [this] { tim_uiTimer(); });
+    connect(&tim_ui, &QTimer::timeout, this, [this] { refreshTick(); });
     clock_.start();
+    // "3D模型" of the program settings page: 0 shows model 1, any other model 2.
+    auto model = [this](int index) { scene->setModel(index == 0 ? 0 : 1); };
+    model(st.model3d());
+    connect(&st, &Station::model3dChanged, this, model);
 }
 
-void StatusPage::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    tim_ui.start();
-}
+// The refresh and the 3-D scene run only while the page is shown, which
+// keeps their cost off the other pages.
+void StatusPage::pageShown() { tim_ui.start(); }
 
-void StatusPage::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    tim_ui.stop();
-}
+void StatusPage::pageHidden() { tim_ui.stop(); }
 
 bool StatusPage::eventFilter(QObject* o, QEvent* e) {
     if (o == indicatorPanel && e->type() == QEvent::Resize) {
         const QSize s = static_cast<QResizeEvent*>(e)->size();
         indicator->setGeometry(indicatorGeometry(s.width(), s.height()));
     }
-    return QWidget::eventFilter(o, e);
+    return Page::eventFilter(o, e);
 }
 
-void StatusPage::setModel(int index) { scene->setModel(index == 0 ? 0 : 1); }
-
-void StatusPage::tim_uiTimer() {
-    // 1.
-    if (activeCaption && activeCaption() != QStringLiteral("飞控状态")) return;
-    const QLocale loc = QLocale::system();
-    // 2-4.
-    setText(RzLabel_flymodel, flightModeText(rec_.FLY_MODEL));
-    setText(RzLabel_armed, rec_.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
-    auto one = [&](float v) { return loc.toString(static_cast<double>(v), 'f', 1); };
-    setText(RzLabel_fast_alt, one(rec_.ALT_USE));
-    setText(RzLabel_fast_speed_hor, one(rec_.PLANE_SPEED_HOR));
-    setText(RzLabel_fast_speed_ver, one(rec_.PLANE_SPEED_VER));
-    setText(RzLabel_fast_rol, one(rec_.ANGLE_X));
-    setText(RzLabel_fast_pit, one(rec_.ANGLE_Y));
-    setText(RzLabel_fast_yaw, one(rec_.ANGLE_Z));
-    // 5. The model: yaw, then negated pitch, then roll. The scene renders one
-    // frame per tick, with "ORQ TC" swinging between 30 and 60 degrees and
-    // back every 5 s.
+void StatusPage::refreshTick() {
+    // A stray tick while another page is shown does nothing.
+    if (!isCurrentPage()) return;
+    setText(flightMode, flightModeText(rec_.FLY_MODEL));
+    setText(armed, rec_.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
+    auto one = [](float v) { return numberText(static_cast<double>(v), 1); };
+    setText(altitudeValue, one(rec_.ALT_USE));
+    setText(speedHorizontal, one(rec_.PLANE_SPEED_HOR));
+    setText(speedVertical, one(rec_.PLANE_SPEED_VER));
+    setText(rollValue, one(rec_.ANGLE_X));
+    setText(pitchValue, one(rec_.ANGLE_Y));
+    setText(yawValue, one(rec_.ANGLE_Z));
+    // The model: yaw, then negated pitch, then roll. The scene renders one
+    // frame per tick, with the caption swinging as it does.
     pivot = pivotFor(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
     scene->setPivot(pivot.q);
-    scene->setTextAngle(45 - 15 * std::cos(2 * M_PI * std::fmod(clock_.elapsed() / 5000.0, 1.0)));
-    // 6-8.
+    scene->setTextAngle(captionSwingAngle(clock_.elapsed()));
     indicator->setAttitude(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
     altitude->setPosition(rec_.ALT_USE);
     indicator->setSkyColor(rec_.FLY_ARMED ? QApplication::palette().color(QPalette::Highlight) : QColor(0xB4, 0x80, 0xFF));
-    // 9.
-    setText(voltage, f2(rec_.PLANE_VOTAGE));
-    // 10. Receiver rows.
+    // Receiver rows.
     const int32_t rc[10] = {rec_.RC_THROT, rec_.RC_YAW,  rec_.RC_ROLL, rec_.RC_PITCH, rec_.RC_AUX1,
                             rec_.RC_AUX2,  rec_.RC_AUX3, rec_.RC_AUX4, rec_.RC_AUX5,  rec_.RC_AUX6};
     for (int i = 0; i < 10; ++i) {
         setText(rcValue[i], QString::number(rc[i]));
         rcBar[i]->setPercent(receiverPercent(rc[i]));
     }
-    // 11. Motor rows: all values first, then all bars.
+    // Motor rows: all values first, then all bars.
     const int32_t m[8] = {rec_.MOTO_PWM_1, rec_.MOTO_PWM_2, rec_.MOTO_PWM_3, rec_.MOTO_PWM_4,
                           rec_.MOTO_PWM_5, rec_.MOTO_PWM_6, rec_.MOTO_PWM_7, rec_.MOTO_PWM_8};
     for (int i = 0; i < 8; ++i) setText(motoValue[i], QString::number(m[i]));
     for (int i = 0; i < 8; ++i) motoBar[i]->setPercent(motorPercent(m[i]));
-    // 12. Sensors.
+    // Sensors, speeds and power.
     const int32_t s[9] = {rec_.ACC_X, rec_.ACC_Y, rec_.ACC_Z, rec_.GYRO_X, rec_.GYRO_Y,
                           rec_.GYRO_Z, rec_.MAG_X, rec_.MAG_Y, rec_.MAG_Z};
     for (int i = 0; i < 9; ++i) setText(sensor[i], QString::number(s[i]));
@@ -258,19 +236,18 @@ void StatusPage::tim_uiTimer() {
     setText(speed[2], f2(rec_.PLANE_SPEED_Z));
     setText(voltage, f2(rec_.PLANE_VOTAGE));
     setText(current, f2(rec_.PLANE_CURRENT));
-    // 13. GPS, and the fix state the layout always had room for.
+    // GPS, and the fix state the layout always had room for.
     const T_Gps_Data& g = rec_.Gps_Data;
-    setText(gpsLng, loc.toString(g.Lng, 'f', 14));
-    setText(gpsLat, loc.toString(g.Lat, 'f', 14));
+    setText(gpsLng, numberText(g.Lng, 14));
+    setText(gpsLat, numberText(g.Lat, 14));
     setText(gpsSpd, f2(g.Spd));
     setText(gpsAlt, f2(g.Alt));
     setText(gpsYaw, f2(g.Yaw));
     setText(gpsSvn, QString::number(g.Svn));
     setText(gpsFix, fixStateText(g.Sta));
-    setText(lbl_gps_state, fixShortText(g.Sta));
-    // 14. The status bar's GPS label.
-    if (RzLabel_sta_gps)
-        setText(RzLabel_sta_gps, gpsStatusText(g.Sta, g.Svn).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    setText(gpsState, fixShortText(g.Sta));
+    // The status bar's GPS label follows only while this page refreshes.
+    station().setGpsStatusText(gpsStatusText(g.Sta, g.Svn));
 }
 
 }  // namespace orq

@@ -3,64 +3,41 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
-#include <QWidget>
 
-#include <functional>
+#include "page.h"
+#include "status_logic.h"
 
-#include "instruments.h"
-#include "record.h"
-#include "scene3d.h"
+class QLabel;
+class QLineEdit;
 
 namespace orq {
 
-// A caption that blinks while the pointer is over it and reports
-// double-clicks.
-class BlinkLabel : public QLabel {
+class AltitudeScale;
+class AttitudeIndicator;
+class BarGauge;
+class BlinkLabel;
+class Scene3DView;
+struct FlightRecord;
+
+class StatusPage : public Page {
     Q_OBJECT
 public:
-    explicit BlinkLabel(const QString& text, QWidget* parent = nullptr);
-    bool blinking() const { return blink_.isActive(); }
+    explicit StatusPage(Station& station, QWidget* parent = nullptr);
 
-signals:
-    void doubleClicked();
-
-protected:
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-    void mouseDoubleClickEvent(QMouseEvent*) override;
-
-private:
-    QTimer blink_;
-    bool lit_ = false;
-};
-
-class StatusPage : public QWidget {
-    Q_OBJECT
-public:
-    StatusPage(const FlightRecord& rec, QWidget* parent = nullptr);
-
-    // Wired by the main window.
-    std::function<QString()> activeCaption;         // caption of the main page control's active page
-    QLabel* RzLabel_sta_gps = nullptr;              // the status bar's GPS label
-    std::function<void(uint8_t command)> calibrate; // CMD1, as the settings page's buttons send it
-
-    void tim_uiTimer();   // one refresh tick
-    void setModel(int index);
+    void refreshTick();   // one refresh of the controls from the record
     bool refreshing() const { return tim_ui.isActive(); }
 
-    // Controls, by their names.
-    QLabel* RzLabel_flymodel = nullptr;
-    QLabel* RzLabel_armed = nullptr;
-    QLabel* lbl_gps_state = nullptr;
-    QLabel* RzLabel_fast_alt = nullptr;
-    QLabel* RzLabel_fast_speed_hor = nullptr;
-    QLabel* RzLabel_fast_speed_ver = nullptr;
-    QLabel* RzLabel_fast_rol = nullptr;
-    QLabel* RzLabel_fast_pit = nullptr;
-    QLabel* RzLabel_fast_yaw = nullptr;
+    // Controls.
+    QLabel* flightMode = nullptr;
+    QLabel* armed = nullptr;
+    QLabel* gpsState = nullptr;
+    QLabel* altitudeValue = nullptr;
+    QLabel* speedHorizontal = nullptr;
+    QLabel* speedVertical = nullptr;
+    QLabel* rollValue = nullptr;
+    QLabel* pitchValue = nullptr;
+    QLabel* yawValue = nullptr;
     BarGauge* rcBar[10] = {};
     QLineEdit* rcValue[10] = {};
     BarGauge* motoBar[8] = {};
@@ -86,8 +63,8 @@ public:
     PivotAngles pivot;                 // the model pivot after the last tick
 
 protected:
-    void showEvent(QShowEvent*) override;
-    void hideEvent(QHideEvent*) override;
+    void pageShown() override;
+    void pageHidden() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "number_text.h"
+
 namespace orq {
 
 namespace {
@@ -30,13 +32,9 @@ void AttitudeIndicator::setSkyColor(const QColor& c) {
     update();
 }
 
-QString AttitudeIndicator::readout(double v) { return QString::number(v, 'f', 2); }
+QString AttitudeIndicator::readout(double v) { return numberText(v, 2); }
 
-QString AttitudeIndicator::pitchLabel(double v) {
-    QString s = QString::number(v, 'f', 1);
-    if (s.endsWith(QLatin1String(".0"))) s.chop(2);
-    return s;
-}
+QString AttitudeIndicator::pitchLabel(double v) { return numberTextTrimmed(v, 1); }
 
 void AttitudeIndicator::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -175,7 +173,7 @@ void AltitudeScale::paintEvent(QPaintEvent*) {
     p.setBrush(QColor(0x1E, 0x6F, 0xD9));
     p.setPen(QPen(Qt::white, 1));
     p.drawRoundedRect(box, 3, 3);
-    p.drawText(box, Qt::AlignCenter, QString::number(value_, 'f', 2));
+    p.drawText(box, Qt::AlignCenter, numberText(value_, 2));
 }
 
 BarGauge::BarGauge(QWidget* parent) : QWidget(parent) { setMinimumHeight(10); }

@@ -1,9 +1,11 @@
-// Small widgets of the station's own: the status glyph, the on/off switch,
-// the scrolling banner and a port list that refreshes when it opens.
+// Small widgets of the station's own, for any page: the status glyph, the
+// on/off switch, the scrolling banner, a device list that refreshes when it
+// opens and a caption that blinks under the pointer.
 #pragma once
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -88,5 +90,33 @@ public:
         QComboBox::showPopup();
     }
 };
+
+// A caption that blinks while the pointer is over it and reports
+// double-clicks.
+class BlinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit BlinkLabel(const QString& text, QWidget* parent = nullptr);
+    bool blinking() const { return blink_.isActive(); }
+
+signals:
+    void doubleClicked();
+
+protected:
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    QTimer blink_;
+    bool lit_ = false;
+};
+
+// Sets a label's or a field's text only when it changed: setting the same
+// text again still repaints the widget and its group.
+template <typename W>
+void setTextIfChanged(W* w, const QString& text) {
+    if (w->text() != text) w->setText(text);
+}
 
 }  // namespace orq

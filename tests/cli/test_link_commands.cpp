@@ -1,48 +1,11 @@
 // `orq flash` and `orq pid` as scripts use them, against `orq sim` on a
 // pseudo-terminal.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 
+#include "cli_run.h"
 #include "sim_process.h"
 
 using namespace orq::test;
-
-namespace {
-
-struct CliResult {
-    int status;
-    std::string out, err;
-};
-
-CliResult runOrq(const std::string& args) {
-    // Each test runs in a process of its own, possibly beside the others.
-    const std::string errFile = ::testing::TempDir() + "orq-cli-" + std::to_string(getpid()) + ".err";
-    const std::string cmd = orqBinary() + " " + args + " 2>" + errFile;
-    FILE* p = popen(cmd.c_str(), "r");
-    CliResult r{};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream e(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
-    return r;
-}
-
-std::string write(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
-}  // namespace
 
 TEST(Cli, PidRoundTripsTheEighteenGroups) {
     SimProcess sim({"--baud", "500000"});
@@ -50,7 +13,7 @@ TEST(Cli, PidRoundTripsTheEighteenGroups) {
     for (int g = 1; g <= 18; ++g)
         file += std::to_string(g) + " " + std::to_string(g * 1000) + " " + std::to_string(65535 - g) + " " +
                 std::to_string(g * 7) + "\n";
-    const CliResult w = runOrq("pid write --port " + sim.path() + " --baud 500000 " + write("pid.txt", file));
+    const CliResult w = runOrq("pid write --port " + sim.path() + " --baud 500000 " + writeTemp("pid.txt", file));
     ASSERT_EQ(w.status, 0) << w.out << w.err;
     EXPECT_NE(w.out.find("PID数据帧6发送成功！"), std::string::npos) << w.out;
     const CliResult r = runOrq("pid read --port " + sim.path() + " --baud 500000");
@@ -63,11 +26,11 @@ TEST(Cli, PidFailuresAreReportedHonestly) {
     const CliResult none = runOrq("pid read --port " + mute.path());
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("no PID report"), std::string::npos);
-    const CliResult unconfirmed = runOrq("pid write --attempt-ms 20 --port " + mute.path() + " " + write("one.txt", "4 1 2 3\n"));
+    const CliResult unconfirmed = runOrq("pid write --attempt-ms 20 --port " + mute.path() + " " + writeTemp("one.txt", "4 1 2 3\n"));
     EXPECT_EQ(unconfirmed.status, 1);
     EXPECT_NE(unconfirmed.out.find("发送失败!"), std::string::npos);
     for (const char* bad : {"19 1 2 3\n", "1 1 2\n", "1 1 2 70000\n", "x\n"}) {
-        const CliResult r = runOrq("pid write --port " + mute.path() + " " + write("bad.txt", bad));
+        const CliResult r = runOrq("pid write --port " + mute.path() + " " + writeTemp("bad.txt", bad));
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
     }
@@ -81,7 +44,7 @@ TEST(Cli, FlashWritesTheImageThroughFaultsAndSaysWhenItCannot) {
     for (auto& b : image) b = static_cast<uint8_t>(rng());
     // A firmware file with the header: a Zerava board, hardware 1.00, firmware 2.10.
     std::string file = std::string("ORQ\x04\x00\x64\x00\xD2\x00\x00", 10) + std::string(image.begin(), image.end());
-    const std::string fw = write("fw.orq", file);
+    const std::string fw = writeTemp("fw.orq", file);
     const std::string out = ::testing::TempDir() + "cli-flash-out.bin";
     std::remove(out.c_str());
     SimProcess sim({"--baud", "921600", "--drop", "0.02", "--corrupt", "0.02", "--seed", "1", "--erase-ms", "100",

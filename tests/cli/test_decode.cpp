@@ -1,11 +1,5 @@
 // The `orq decode` command as scripts use it.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
-#include <string>
-
+#include "cli_run.h"
 #include "frames.h"
 #include "helpers.h"
 
@@ -14,31 +8,40 @@ using namespace orq::test;
 
 namespace {
 
+// `orq decode ARGS`, with what it wrote on stderr after what it wrote on stdout.
 struct CliRun {
     int status;
     std::string out;
 };
-
 CliRun run(const std::string& args) {
-    const std::string cmd = std::string(ORQ_BIN) + " decode " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    const CliResult r = runOrq("decode " + args);
+    return {r.status, r.out + r.err};
 }
-
-std::string writeTemp(const std::string& name, const Bytes& b) {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    return path;
-}
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
+
+// Scripts parse this output: it stays the same, byte for byte, for the same
+// capture and options.
+TEST(DecodeCli, OutputOfTheRecordedCapturesIsUnchanged) {
+    const std::string src = ORQ_SOURCE_DIR;
+    const std::string golden = src + "/tests/data/golden/";
+    const std::string mixed = src + "/tests/data/mixed-capture.bin";
+    const std::string sim = src + "/resources/samples/sim-capture.bin";
+    const std::string rx2set = src + "/resources/samples/RX2SET-sim.INI";
+    EXPECT_EQ(runOrq("decode " + sim).out, readFile(golden + "decode-sim.json"));
+    EXPECT_EQ(runOrq("decode --chunk 13 --no-sum-check " + mixed).out, readFile(golden + "decode-chunk13-nosum.json"));
+    const std::string digests = readFile(golden + "digests.txt");
+    struct Case {
+        const char* name;
+        std::string args;
+    };
+    for (const Case& c : {Case{"decode-events-rx2set.json", "--events --rx2set " + rx2set + " " + mixed},
+                          Case{"decode-hid-chunk1.json", "--hid --events --chunk 1 " + mixed},
+                          Case{"decode-sim-rx2set-events.json", "--rx2set " + rx2set + " --events " + sim}}) {
+        const std::string line = std::string(c.name) + " " + digest(runOrq("decode " + c.args).out);
+        EXPECT_TRUE(has(digests, line + "\n")) << line;
+    }
+}
 
 TEST(DecodeCli, PrintsRecordCountersPidAndMailboxes) {
     Bytes bad = report(fn::POWER, {0, 0, 0, 0});

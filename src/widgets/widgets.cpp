@@ -173,4 +173,22 @@ void Banner::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit clicked();
 }
 
+BlinkLabel::BlinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    blink_.setInterval(300);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        lit_ = !lit_;
+        setStyleSheet(lit_ ? QStringLiteral("color: #1ee6a2;") : QString());
+    });
+}
+
+void BlinkLabel::enterEvent(QEnterEvent*) { blink_.start(); }
+
+void BlinkLabel::leaveEvent(QEvent*) {
+    blink_.stop();
+    lit_ = false;
+    setStyleSheet(QString());
+}
+
+void BlinkLabel::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
 }  // namespace orq

@@ -1,0 +1,113 @@
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "main_window.h"
+#include "station.h"
+
+namespace orq {
+
+int parseStartOptions(const QStringList& args, StartOptions* opt, QString* error) {
+    // Only a first argument of exactly "-fast" skips the splash window; in
+    // any other place it has no effect.
+    opt->fast = args.size() > 1 && args[1] == QLatin1String("-fast");
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString* out) {
+            if (i + 1 >= args.size()) return false;
+            *out = args[++i];
+            return true;
+        };
+        QString v;
+        if (a == QLatin1String("-fast")) {
+            continue;
+        } else if (a == QLatin1String("--demo")) {
+            opt->demo = true;
+        } else if (a == QLatin1String("--screenshot")) {
+            if (!value(&opt->screenshot)) return *error = QStringLiteral("--screenshot needs a file"), 2;
+        } else if (a == QLatin1String("--page")) {
+            if (!value(&opt->page)) return *error = QStringLiteral("--page needs a caption"), 2;
+        } else if (a == QLatin1String("--after")) {
+            bool ok = false;
+            if (value(&v)) opt->afterMs = v.toInt(&ok);
+            if (!ok || opt->afterMs < 0) return *error = QStringLiteral("--after needs milliseconds"), 2;
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            *error = QStringLiteral("the ground station");
+            return -1;
+        } else {
+            *error = QStringLiteral("unknown argument ") + a;
+            return 2;
+        }
+    }
+    // A screenshot is taken without waiting for the splash window.
+    if (!opt->screenshot.isEmpty()) opt->fast = true;
+    return 0;
+}
+
+StartActions::StartActions(const StartOptions& opt, Station& station, MainWindow& window)
+    : opt_(opt), station_(station), window_(window) {
+    connect(&window, &MainWindow::started, this, &StartActions::run);
+}
+
+StartActions::~StartActions() {
+    if (demoSim_) {
+        demoSim_->kill();
+        demoSim_->waitForFinished(1000);
+    }
+}
+
+void StartActions::run() {
+    if (opt_.demo) startDemo();
+    if (!opt_.page.isEmpty() && opt_.screenshot.isEmpty()) window_.showPage(opt_.page);
+    if (!opt_.screenshot.isEmpty()) QTimer::singleShot(opt_.afterMs, this, [this] { takeScreenshot(); });
+}
+
+void StartActions::startDemo() {
+    QString orq = qEnvironmentVariable("ORQ_BIN");
+    if (orq.isEmpty()) {
+        const QString dir = QCoreApplication::applicationDirPath();
+        for (const QString& c : {dir + QStringLiteral("/orq"), dir + QStringLiteral("/../cli/orq")})
+            if (QFile::exists(c)) orq = c;
+    }
+    if (orq.isEmpty()) orq = QStringLiteral("orq");
+    demoSim_ = new QProcess(this);
+    demoSim_->setStandardErrorFile(QProcess::nullDevice());
+    QStringList args = {QStringLiteral("sim"), QStringLiteral("--pty")};
+    args += qEnvironmentVariable("ORQ_DEMO_SIM_ARGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    demoSim_->start(orq, args);
+    if (!demoSim_->waitForStarted(3000) || !demoSim_->waitForReadyRead(3000)) {
+        station_.AddLog(QStringLiteral("无法启动虚拟飞控：") + orq);
+        return;
+    }
+    demoPort_ = QString::fromUtf8(demoSim_->readLine()).trimmed();
+    LinkSettings s = station_.linkSettings();
+    s.kind = QStringLiteral("COM");
+    s.port = demoPort_;
+    s.baud = QStringLiteral("115200");
+    station_.setLinkSettings(s);
+    station_.AddLog(QStringLiteral("演示模式：已连接内置虚拟飞控 ") + demoPort_);
+    if (!station_.link.Link_OK) station_.toggleLink(nullptr);
+}
+
+void StartActions::takeScreenshot() {
+    if (!opt_.page.isEmpty() && !window_.showPage(opt_.page)) {
+        std::fprintf(stderr, "orq-station: no page \"%s\"\n", opt_.page.toUtf8().constData());
+        QCoreApplication::exit(2);
+        return;
+    }
+    QTimer::singleShot(400, this, [this] {
+        const QPixmap shot = window_.screenshot();
+        const bool ok = shot.save(opt_.screenshot, "PNG");
+        if (!ok) std::fprintf(stderr, "orq-station: cannot write %s\n", opt_.screenshot.toUtf8().constData());
+        window_.close();
+        QCoreApplication::exit(ok ? 0 : 1);
+    });
+}
+
+}  // namespace orq

@@ -1,0 +1,118 @@
+#include "status_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "number_text.h"
+#include "station.h"
+#include "widgets.h"
+
+namespace orq {
+
+namespace {
+
+// The bar's labels show the record's carriage returns as line breaks.
+QString displayText(QString s) { return s.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+
+}  // namespace
+
+QString StatusBar::voltageCaption(float volts) { return numberText(static_cast<double>(volts), 2) + QStringLiteral("V"); }
+
+StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(st), linkCheck_(Station::kRefreshMs) {
+    setObjectName(QStringLiteral("RzStatusBar_bottom"));
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(6, 2, 6, 2);
+    h->setSpacing(10);
+    routeButton = new QPushButton(QStringLiteral("航线规划"), this);
+    routeButton->setToolTip(QStringLiteral("航线规划工具尚未随本版本提供"));
+    routeButton->setEnabled(false);
+    h->addWidget(routeButton);
+    // The log panel's hot spot: collapses and expands the panel on the left.
+    logToggle = new QToolButton(this);
+    logToggle->setObjectName(QStringLiteral("btn_log"));
+    logToggle->setText(QStringLiteral("日志"));
+    logToggle->setToolTip(QStringLiteral("展开/收起日志面板"));
+    connect(logToggle, &QToolButton::clicked, this, &StatusBar::logToggleRequested);
+    h->addWidget(logToggle);
+    armed = new GlyphLabel(QStringLiteral("锁定"), GlyphLabel::Locked, this);
+    armed->setObjectName(QStringLiteral("RzGlyphStatus_armed"));
+    voltage = new GlyphLabel(QStringLiteral("0.0V"), GlyphLabel::Plain, this);
+    voltage->setObjectName(QStringLiteral("RzGlyphStatus_votage"));
+    h->addWidget(armed);
+    h->addWidget(voltage);
+    h->addWidget(new QLabel(QStringLiteral("GPS"), this));
+    gps = new QLabel(QStringLiteral("STA:\nSvNo:10"), this);
+    gps->setObjectName(QStringLiteral("RzLabel_sta_gps"));
+    h->addWidget(gps);
+    h->addStretch(1);
+    clearButton = new QPushButton(QStringLiteral("清除缓存"), this);
+    clearButton->setObjectName(QStringLiteral("btn_clear"));
+    connect(clearButton, &QPushButton::clicked, this, [this] { station_.clearBuffers(); });
+    h->addWidget(clearButton);
+    dataError = new GlyphLabel(QStringLiteral("误码"), GlyphLabel::DataError, this);
+    dataError->setObjectName(QStringLiteral("RzGlyphStatus_dataerror"));
+    h->addWidget(dataError);
+    traffic = new QLabel(QStringLiteral("RX:0\nTX:0"), this);
+    traffic->setObjectName(QStringLiteral("RzLabel_rxtx"));
+    traffic->setMinimumWidth(110);
+    h->addWidget(traffic);
+    linkState = new GlyphLabel(QStringLiteral("链接状态"), GlyphLabel::LinkBad, this);
+    linkState->setObjectName(QStringLiteral("RzGlyphStatus_sta_link"));
+    linkState->setToolTip(QStringLiteral("1秒钟内有数据被接收到则判断为链接正常"));
+    h->addWidget(linkState);
+    linkType = new QLabel(QStringLiteral("COM:#\nBAUD:#"), this);
+    linkType->setObjectName(QStringLiteral("RzLabel_linktype"));
+    linkType->setMinimumWidth(120);
+    h->addWidget(linkType);
+    linkButton = new QPushButton(QStringLiteral("打开连接"), this);
+    linkButton->setObjectName(QStringLiteral("btn_link"));
+    connect(linkButton, &QPushButton::clicked, this, [this] { onLinkButton(); });
+    h->addWidget(linkButton);
+    helpButton = new QToolButton(this);
+    helpButton->setObjectName(QStringLiteral("RzToolButton_help"));
+    helpButton->setText(QStringLiteral("?"));
+    helpButton->setToolTip(QStringLiteral("帮助提示"));
+    connect(helpButton, &QToolButton::clicked, this, &StatusBar::helpRequested);
+    h->addWidget(helpButton);
+
+    connect(&st, &Station::refreshTick, this, &StatusBar::refreshTick);
+    connect(&st, &Station::linkStateChanged, this, [this] { showLinkState(); });
+    connect(&st, &Station::gpsStatusChanged, this, [this](const QString& t) { gps->setText(displayText(t)); });
+}
+
+void StatusBar::onLinkButton() {
+    QString error;
+    if (!station_.toggleLink(&error)) {
+        QMessageBox::critical(window(), QStringLiteral("ORQzu地面站"), error);
+        return;
+    }
+    // The button always reports the state it leaves, a failed open included.
+    showLinkState();
+}
+
+void StatusBar::showLinkState() {
+    const bool open = station_.link.Link_OK;
+    linkButton->setText(open ? QStringLiteral("断开连接") : QStringLiteral("打开连接"));
+    linkButton->setProperty("linkOpen", open);
+    linkButton->style()->unpolish(linkButton);
+    linkButton->style()->polish(linkButton);
+    linkType->setText(displayText(station_.link.linkTypeLabel()));
+}
+
+void StatusBar::refreshTick() {
+    const Receiver& rx = station_.rx;
+    // Re-judged every half second from whether any chunk came.
+    if (const auto good = linkCheck_.tick(station_.rx.LINK_STA))
+        linkState->setImage(*good ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);
+    dataError->setImage(rx.rec.DATA_ERROR ? GlyphLabel::DataError : GlyphLabel::DataOk);
+    setTextIfChanged(traffic, QStringLiteral("RX:%1\nTX:%2").arg(rx.RX_BYTE_CNT).arg(station_.link.TX_BYTE_CNT.load()));
+    armed->setImage(rx.rec.FLY_ARMED ? GlyphLabel::Armed : GlyphLabel::Locked);
+    armed->setCaption(rx.rec.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
+    voltage->setCaption(voltageCaption(rx.rec.PLANE_VOTAGE));
+}
+
+}  // namespace orq

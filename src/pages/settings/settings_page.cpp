@@ -1,0 +1,395 @@
+#include "settings_page.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "documents.h"
+#include "frames.h"
+#include "ini_file.h"
+#include "notice_window.h"
+#include "number_text.h"
+#include "station.h"
+#include "widgets.h"
+
+namespace orq {
+
+namespace {
+
+const char* const kBauds[] = {"1200", "4800", "9600", "38400", "115200", "256000", "500000"};
+const char* const kLinkKinds[] = {"COM", "TCP", "UDP", "USB_HID"};
+
+// Selects the button with that id, or none when there is no such button.
+void selectButton(QButtonGroup* g, int id) {
+    g->setExclusive(false);
+    for (QAbstractButton* b : g->buttons()) b->setChecked(false);
+    if (QAbstractButton* b = g->button(id)) b->setChecked(true);
+    g->setExclusive(true);
+}
+
+}  // namespace
+
+ProgramSettingsPage::ProgramSettingsPage(Station& st, QWidget* parent) : Page(st, parent) {
+    setObjectName(QStringLiteral("TabSheet_config"));
+    hidEnumerator = [] { return HidapiPort::enumerate(); };
+    auto* h = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    h->addLayout(left, 3);
+    left->addWidget(buildLinkGroup());
+    left->addWidget(buildHostGroup());
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    h->addLayout(right, 2);
+    auto* logo = new QPushButton(this);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setIcon(window()->windowIcon());
+    logo->setIconSize(QSize(96, 96));
+    logo->setText(QStringLiteral("  ORQzu地面站"));
+    connect(logo, &QPushButton::clicked, this, [this] { station().OpenWebLink(address::kSite); });
+    right->addWidget(logo);
+    right->addWidget(buildDeviceInfo());
+    right->addStretch(1);
+
+    // A user who starts with a board plugged in sees it at once; adapters
+    // that come and go later are noticed by the station's port scan.
+    st.ports.rescan();
+    refreshPorts();
+    connect(&st.ports, &PortWatcher::changed, this, [this] { refreshPorts(); });
+    refreshHidDevices();
+    identifyHidDevice();
+    pushLinkSettings();
+    connect(&st, &Station::linkSettingsChanged, this, [this] { pullLinkSettings(); });
+    connect(&st, &Station::linkStateChanged, this, [this](bool open) {
+        // Kind, port, rate and device cannot change while the link is open.
+        linkGroup->setEnabled(!open);
+    });
+    connect(&st, &Station::versionReported, this, [this] { showVersion(); });
+}
+
+QWidget* ProgramSettingsPage::buildLinkGroup() {
+    linkGroup = new QGroupBox(QStringLiteral("通信连接设置"), this);
+    linkGroup->setObjectName(QStringLiteral("gpb_linkset"));
+    auto* lg = new QGridLayout(linkGroup);
+    auto* modeBox = new QGroupBox(QStringLiteral("连接方式"), linkGroup);
+    auto* mh = new QHBoxLayout(modeBox);
+    linkKind = new QButtonGroup(this);
+    linkKind->setObjectName(QStringLiteral("rdg_linkmode"));
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(QString::fromLatin1(kLinkKinds[i]), modeBox);
+        linkKind->addButton(r, i);
+        mh->addWidget(r);
+    }
+    linkKind->button(0)->setChecked(true);
+    connect(linkKind, &QButtonGroup::idToggled, this, [this] { pushLinkSettings(); });
+    lg->addWidget(modeBox, 0, 0, 1, 2);
+
+    auto* com = new QGroupBox(QStringLiteral("串口设置"), linkGroup);
+    auto* cg = new QGridLayout(com);
+    cg->addWidget(new QLabel(QStringLiteral("端口号"), com), 0, 0);
+    portBox = new RefreshingComboBox(com);
+    portBox->setObjectName(QStringLiteral("nrDeviceBox_com"));
+    portBox->setEditable(true);  // a pseudo-terminal is never listed: its path can be typed
+    portBox->setInsertPolicy(QComboBox::NoInsert);
+    portBox->onDropDown = [this] {
+        station().ports.rescan();
+        refreshPorts();
+    };
+    connect(portBox, &QComboBox::currentTextChanged, this, [this] { pushLinkSettings(); });
+    cg->addWidget(portBox, 0, 1);
+    cg->addWidget(new QLabel(QStringLiteral("波特率"), com), 1, 0);
+    baudBox = new QComboBox(com);
+    baudBox->setObjectName(QStringLiteral("cbb_baud"));
+    baudBox->setEditable(true);
+    baudBox->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* b : kBauds) baudBox->addItem(QString::fromLatin1(b));
+    baudBox->setCurrentIndex(4);
+    connect(baudBox, &QComboBox::currentTextChanged, this, [this] { pushLinkSettings(); });
+    cg->addWidget(baudBox, 1, 1);
+    lg->addWidget(com, 1, 0);
+
+    auto netGroup = [&](const QString& title, QSpinBox** ip, QSpinBox** port) {
+        auto* g = new QGroupBox(title, linkGroup);
+        auto* gl = new QHBoxLayout(g);
+        for (int i = 0; i < 4; ++i) {
+            ip[i] = new QSpinBox(g);
+            ip[i]->setRange(0, 255);
+            ip[i]->setValue(255);
+            ip[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            gl->addWidget(ip[i]);
+        }
+        *port = new QSpinBox(g);
+        (*port)->setRange(0, 65535);
+        (*port)->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        gl->addWidget(new QLabel(QStringLiteral("端口"), g));
+        gl->addWidget(*port);
+        g->setEnabled(false);  // no TCP or UDP transport stands behind these
+        return g;
+    };
+    lg->addWidget(netGroup(QStringLiteral("UDP设置"), udpIp, &udpPort), 2, 0, 1, 2);
+    lg->addWidget(netGroup(QStringLiteral("TCP设置"), tcpIp, &tcpPort), 3, 0, 1, 2);
+
+    auto* hid = new QGroupBox(QStringLiteral("USB_HID设置"), linkGroup);
+    auto* hg = new QGridLayout(hid);
+    hg->addWidget(new QLabel(QStringLiteral("设备："), hid), 0, 0);
+    hidBox = new RefreshingComboBox(hid);
+    hidBox->setObjectName(QStringLiteral("nrDeviceBox_hid"));
+    hidBox->onDropDown = [this] { refreshHidDevices(); };
+    connect(hidBox, &QComboBox::activated, this, [this] { identifyHidDevice(); });
+    connect(hidBox, &QComboBox::currentIndexChanged, this, [this] { pushLinkSettings(); });
+    hg->addWidget(hidBox, 0, 1, 1, 3);
+    hidVid = new QLineEdit(QStringLiteral("VID"), hid);
+    hidVid->setObjectName(QStringLiteral("edt_hid_vid"));
+    hidPid = new QLineEdit(QStringLiteral("PID"), hid);
+    hidPid->setObjectName(QStringLiteral("edt_hid_pid"));
+    hidVid->setReadOnly(true);
+    hidPid->setReadOnly(true);
+    hg->addWidget(hidVid, 1, 0);
+    hg->addWidget(hidPid, 1, 1);
+    hidName = new QLabel(QStringLiteral("未知"), hid);
+    hidName->setObjectName(QStringLiteral("lbl_hid_hwname"));
+    hg->addWidget(hidName, 1, 2);
+    hidSearch = new QPushButton(QStringLiteral("搜索"), hid);
+    hidSearch->setObjectName(QStringLiteral("btn_hid_scan"));
+    connect(hidSearch, &QPushButton::clicked, this, [this] { searchHidDevices(); });
+    hg->addWidget(hidSearch, 1, 3);
+    lg->addWidget(hid, 1, 1);
+    return linkGroup;
+}
+
+QWidget* ProgramSettingsPage::buildHostGroup() {
+    auto* host = new QGroupBox(QStringLiteral("上位机设置"), this);
+    auto* hostL = new QGridLayout(host);
+    auto sw = [&](const QString& label, const char* name, int row, int col) {
+        auto* s = new SwitchButton(host);
+        s->setObjectName(QLatin1String(name));
+        hostL->addWidget(new QLabel(label, host), row, col * 2);
+        hostL->addWidget(s, row, col * 2 + 1);
+        return s;
+    };
+    sumCheckSwitch = sw(QStringLiteral("数据校验"), "sSlider_datasumcheck", 0, 0);
+    mavlinkSwitch = sw(QStringLiteral("MavLink"), "sSlider_mavlink", 0, 1);
+    flightControlSwitch = sw(QStringLiteral("飞行控制"), "sSlider_flycontrol", 1, 0);
+    visionSwitch = sw(QStringLiteral("视觉控制"), "sSlider_camcontrol", 1, 1);
+    sumCheckSwitch->setChecked(true);
+    // The receive path follows the checksum and MAVLink switches for every
+    // chunk, whoever moves them.
+    connect(sumCheckSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().rx.sw.sumCheck = on; });
+    connect(mavlinkSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().setMavlinkHandOff(on); });
+    // Only the user's flips start and stop what the switches stand for.
+    connect(mavlinkSwitch, &QAbstractButton::clicked, this, [this](bool on) { station().setMavlinkRefresh(on); });
+    connect(flightControlSwitch, &QAbstractButton::clicked, this, [this](bool on) { station().setFlightControl(on); });
+    connect(visionSwitch, &QAbstractButton::clicked, this, [this](bool on) { station().setVisionControl(on); });
+
+    auto* proto = new QPushButton(QStringLiteral("通信协议"), host);
+    auto* example = new QPushButton(QStringLiteral("通信协议下位机示例代码"), host);
+    auto* notice = new QPushButton(QStringLiteral("特别提醒"), host);
+    notice->setObjectName(QStringLiteral("btn_attention"));
+    connect(proto, &QPushButton::clicked, this,
+            [this] { openDocument(QStringLiteral("ORQ_XIEYI"), QStringLiteral("ORQ_XIEYI.xlsx")); });
+    connect(example, &QPushButton::clicked, this, [this] {
+        openDocument(QStringLiteral("ORQ_DT_C"), QStringLiteral("ORQ_DT.c"));
+        openDocument(QStringLiteral("ORQ_DT_H"), QStringLiteral("ORQ_DT.h"));
+    });
+    // A new window per click, owned by the main window, never modal.
+    connect(notice, &QPushButton::clicked, this, [this] { (new NoticeWindow(window()))->show(); });
+    hostL->addWidget(proto, 2, 0, 1, 2);
+    hostL->addWidget(example, 2, 2, 1, 2);
+    hostL->addWidget(notice, 3, 0, 1, 2);
+    auto* model = new QGroupBox(QStringLiteral("3D模型"), host);
+    auto* ml = new QHBoxLayout(model);
+    modelChoice = new QButtonGroup(this);
+    modelChoice->setObjectName(QStringLiteral("rgp_3dmx"));
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new QRadioButton(i == 0 ? QStringLiteral("模型1") : QStringLiteral("模型2"), model);
+        modelChoice->addButton(r, i);
+        ml->addWidget(r);
+    }
+    modelChoice->button(0)->setChecked(true);
+    connect(modelChoice, &QButtonGroup::idClicked, this, [this](int id) { station().setModel3d(id); });
+    hostL->addWidget(model, 3, 2, 1, 2);
+    return host;
+}
+
+QWidget* ProgramSettingsPage::buildDeviceInfo() {
+    auto* info = new QGroupBox(QStringLiteral("下位机信息"), this);
+    auto* il = new QVBoxLayout(info);
+    il->addWidget(new QLabel(QStringLiteral("上位机版本：V4.00"), info));
+    il->addWidget(new QLabel(QStringLiteral("上位机协议版本：V4.00"), info));
+    hardwareName = new QLabel(QStringLiteral("硬件名称：RIROV"), info);
+    hardwareName->setObjectName(QStringLiteral("lbl_hw_type"));
+    hardwareVersion = new QLabel(QStringLiteral("硬件版本：V0.00"), info);
+    hardwareVersion->setObjectName(QStringLiteral("lbl_hw_ver"));
+    softwareVersion = new QLabel(QStringLiteral("软件版本：V0.00"), info);
+    softwareVersion->setObjectName(QStringLiteral("lbl_sw_ver"));
+    protocolVersion = new QLabel(QStringLiteral("软件协议版本：V0.00"), info);
+    protocolVersion->setObjectName(QStringLiteral("lbl_pt_ver"));
+    for (QLabel* l : {hardwareName, hardwareVersion, softwareVersion, protocolVersion}) il->addWidget(l);
+    readInfoButton = new QPushButton(QStringLiteral("读取下位机信息"), info);
+    readInfoButton->setObjectName(QStringLiteral("btn_readinfo"));
+    // Asked twice back to back; the device answers with its version report.
+    connect(readInfoButton, &QPushButton::clicked, this, [this] {
+        station().SendCommand2(cmd2::READ_VERSION);
+        station().SendCommand2(cmd2::READ_VERSION);
+    });
+    il->addWidget(readInfoButton);
+    return info;
+}
+
+void ProgramSettingsPage::pageShown() {
+    // The switches show what their functions are doing now.
+    visionSwitch->setChecked(station().visionControl());
+    flightControlSwitch->setChecked(station().flightControl());
+    mavlinkSwitch->setChecked(station().mavlinkRefresh());
+    station().ports.rescan();
+    refreshPorts();
+    refreshHidDevices();
+    identifyHidDevice();
+}
+
+void ProgramSettingsPage::readSettings() {
+    IniFile ini;
+    ini.load(station().dataPath(QStringLiteral("MainSet.INI")).toStdString());
+    selectButton(linkKind, ini.readInteger("LINK", "Mode", 0));
+    const int baud = ini.readInteger("COM_SET", "COM_Baud", 0);
+    // An index outside the list selects nothing and leaves the rate empty.
+    baudBox->setCurrentIndex(baud >= 0 && baud < baudBox->count() ? baud : -1);
+    if (baudBox->currentIndex() < 0) baudBox->setEditText(QString());
+    for (int i = 0; i < 4; ++i) tcpIp[i]->setValue(ini.readInteger("TCP_SET", "IP_" + std::to_string(i + 1), 255));
+    tcpPort->setValue(ini.readInteger("TCP_SET", "Port", 0));
+    for (int i = 0; i < 4; ++i) udpIp[i]->setValue(ini.readInteger("UDP_SET", "IP_" + std::to_string(i + 1), 255));
+    udpPort->setValue(ini.readInteger("UDP_SET", "Port", 0));
+    // The switches move; what they stand for does not start.
+    sumCheckSwitch->setChecked(ini.readBool("Data_Check", "Enable", true));
+    mavlinkSwitch->setChecked(ini.readBool("MAVLINK", "Enable", false));
+    const int model = ini.readInteger("3D", "Model", 0);
+    selectButton(modelChoice, model);
+    if (model == 0 || model == 1) station().setModel3d(model);
+    pushLinkSettings();
+}
+
+void ProgramSettingsPage::writeSettings() {
+    const std::string path = station().dataPath(QStringLiteral("MainSet.INI")).toStdString();
+    IniFile ini;
+    ini.load(path);  // other keys and sections stay as they are
+    ini.writeInteger("LINK", "Mode", linkKind->checkedId());
+    // A rate typed by hand is not one of the list's entries: no index.
+    ini.writeInteger("COM_SET", "COM_Baud", baudBox->findText(baudBox->currentText(), Qt::MatchExactly));
+    for (int i = 0; i < 4; ++i) ini.writeInteger("TCP_SET", "IP_" + std::to_string(i + 1), tcpIp[i]->value());
+    ini.writeInteger("TCP_SET", "Port", tcpPort->value());
+    for (int i = 0; i < 4; ++i) ini.writeInteger("UDP_SET", "IP_" + std::to_string(i + 1), udpIp[i]->value());
+    ini.writeInteger("UDP_SET", "Port", udpPort->value());
+    ini.writeBool("Data_Check", "Enable", sumCheckSwitch->isChecked());
+    ini.writeBool("MAVLINK", "Enable", mavlinkSwitch->isChecked());
+    ini.writeInteger("3D", "Model", modelChoice->checkedId());
+    ini.save(path);
+}
+
+QString ProgramSettingsPage::linkKindText() const {
+    const int id = linkKind->checkedId();
+    return id >= 0 ? QString::fromLatin1(kLinkKinds[id]) : QString();
+}
+
+void ProgramSettingsPage::pushLinkSettings() {
+    if (pulling_ || !hidPid) return;
+    LinkSettings s;
+    s.kind = linkKindText();
+    s.port = portBox->currentText();
+    s.baud = baudBox->currentText();
+    const int hi = hidBox->currentIndex();
+    if (hi >= 0 && hi < static_cast<int>(hidList_.size())) s.hidPath = hidList_[static_cast<size_t>(hi)].path;
+    s.hidVid = hidVid->text();
+    s.hidPid = hidPid->text();
+    station().setLinkSettings(s);
+}
+
+void ProgramSettingsPage::pullLinkSettings() {
+    const LinkSettings& s = station().linkSettings();
+    pulling_ = true;
+    for (int i = 0; i < 4; ++i)
+        if (s.kind == QLatin1String(kLinkKinds[i])) linkKind->button(i)->setChecked(true);
+    if (portBox->currentText() != s.port) portBox->setEditText(s.port);
+    if (baudBox->currentText() != s.baud) {
+        const int i = baudBox->findText(s.baud, Qt::MatchExactly);
+        if (i >= 0)
+            baudBox->setCurrentIndex(i);
+        else
+            baudBox->setEditText(s.baud);
+    }
+    pulling_ = false;
+}
+
+void ProgramSettingsPage::refreshPorts() {
+    const QString current = portBox->currentText();
+    pulling_ = true;
+    portBox->clear();
+    portBox->addItems(station().ports.ports());
+    // A typed path (a pseudo-terminal) or a port that went away stays in
+    // the field; the first port is taken only when none was chosen.
+    const int i = portBox->findText(current);
+    if (i >= 0)
+        portBox->setCurrentIndex(i);
+    else if (!current.isEmpty() || portBox->count() == 0)
+        portBox->setEditText(current);
+    pulling_ = false;
+    pushLinkSettings();
+}
+
+void ProgramSettingsPage::refreshHidDevices() {
+    const int current = hidBox->currentIndex();
+    hidList_ = hidEnumerator();
+    pulling_ = true;
+    hidBox->clear();
+    for (const auto& d : hidList_)
+        hidBox->addItem(QStringLiteral("%1 (%2:%3)")
+                            .arg(QString::fromStdString(d.product.empty() ? d.path : d.product))
+                            .arg(d.vendorId, 4, 16, QLatin1Char('0'))
+                            .arg(d.productId, 4, 16, QLatin1Char('0')));
+    if (!hidList_.empty()) hidBox->setCurrentIndex(current >= 0 && current < (int)hidList_.size() ? current : 0);
+    pulling_ = false;
+    pushLinkSettings();
+}
+
+bool ProgramSettingsPage::identifyHidDevice() {
+    const int i = hidBox->currentIndex();
+    bool recognised = false;
+    if (i < 0 || i >= static_cast<int>(hidList_.size())) {
+        // No device to read: the fields show their initial texts.
+        hidVid->setText(QStringLiteral("VID"));
+        hidPid->setText(QStringLiteral("PID"));
+        hidName->setText(QStringLiteral("未知"));
+    } else {
+        const HidDeviceInfo& d = hidList_[static_cast<size_t>(i)];
+        const HidIdentity id = IdentifyHidDevice(d.vendorId, d.productId);
+        hidVid->setText(id.vid);
+        hidPid->setText(id.pid);
+        hidName->setText(id.hardwareName);
+        recognised = id.recognised;
+    }
+    pushLinkSettings();
+    return recognised;
+}
+
+void ProgramSettingsPage::searchHidDevices() {
+    refreshHidDevices();
+    const int found = orq::searchHidDevices(hidList_, hidBox->currentIndex());
+    if (found >= 0) hidBox->setCurrentIndex(found);
+    identifyHidDevice();
+}
+
+void ProgramSettingsPage::showVersion() {
+    const FlightRecord& r = station().rx.rec;
+    if (const char* caption = hardwareCaption(r.HARDWARE_TYPE)) hardwareName->setText(QString::fromUtf8(caption));
+    hardwareVersion->setText(QStringLiteral("硬件版本：V") + numberText(r.VER_HARDWARE, 2));
+    softwareVersion->setText(QStringLiteral("软件版本：V") + numberText(r.VER_SOFTWARE, 2));
+    protocolVersion->setText(QStringLiteral("软件协议版本：V") + numberText(r.VER_PROTOCOL, 2));
+}
+
+}  // namespace orq

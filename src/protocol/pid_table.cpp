@@ -1,0 +1,64 @@
+#include "pid_table.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "frames.h"
+
+namespace orq {
+
+PidValues noPidValues() {
+    PidValues v;
+    for (auto& g : v) g = {kPidNoValue, kPidNoValue, kPidNoValue};
+    return v;
+}
+
+int PidTable::reportCount() const {
+    int n = 0;
+    for (bool r : reported) n += r;
+    return n;
+}
+
+void PidTable::clear() {
+    values = noPidValues();
+    for (bool& r : reported) r = false;
+}
+
+void PidTable::onFrame(const FrameView& f) {
+    if (f.fn < fn::PID1 || f.fn > fn::PID6) return;
+    const int k = f.fn - fn::PID1 + 1;
+    // A short report fills the values it holds.
+    const int count = std::min(9, f.len / 2);
+    for (int i = 0; i < count; ++i)
+        values[static_cast<size_t>(3 * (k - 1) + i / 3)][static_cast<size_t>(i % 3)] =
+            static_cast<int32_t>(readWire(Wire::U16, f.payload() + 2 * i));
+    reported[k - 1] = true;
+    if (onReport) onReport(k);
+}
+
+bool parsePidText(const std::string& text, PidValues* out, std::string* error) {
+    PidValues v = noPidValues();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::istringstream ss(line);
+        long long g, p, i, d;
+        std::string extra;
+        if ((ss >> g >> p >> i >> d) && !(ss >> extra) && g >= 1 && g <= 18 && p >= 0 && p <= 65535 && i >= 0 &&
+            i <= 65535 && d >= 0 && d <= 65535) {
+            v[static_cast<size_t>(g - 1)] = {static_cast<int32_t>(p), static_cast<int32_t>(i), static_cast<int32_t>(d)};
+            continue;
+        }
+        *error = "line " + std::to_string(number) + ": expected \"group P I D\" with group 1..18 and values 0..65535";
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+}  // namespace orq
