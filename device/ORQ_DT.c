@@ -184,6 +184,24 @@ void ORQ_DT_SendBootReply(orq_dt_t *dt, uint8_t code, uint8_t data1, uint16_t da
     ORQ_DT_SendFrame(dt, ORQ_FN_BOOT_REPLY, p, sizeof p);
 }
 
+void ORQ_DT_SendBootVerdict(orq_dt_t *dt, uint8_t image_ok)
+{
+    ORQ_DT_SendBootReply(dt, ORQ_BOOT_REPLY_VERIFY, image_ok ? 1u : 0u, 0u);
+}
+
+uint16_t ORQ_DT_Crc16Arc(uint16_t crc, const uint8_t *data, uint32_t len)
+{
+    uint32_t i;
+    int bit;
+    for (i = 0; i < len; ++i) {
+        crc ^= data[i];
+        for (bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1u) ? (uint16_t)((crc >> 1) ^ 0xA001u) : (uint16_t)(crc >> 1);
+        }
+    }
+    return crc;
+}
+
 void ORQ_DT_SendUser(orq_dt_t *dt, uint8_t index, const uint8_t *payload, uint8_t len)
 {
     if (index < 1 || index > 10) {

@@ -63,6 +63,10 @@ extern "C" {
 #define ORQ_BOOT_REPLY_ERASE  0u /* data1: 1 erased, 0 failed */
 #define ORQ_BOOT_REPLY_OK     2u /* data1: SUM of the data frame, data2: its number */
 #define ORQ_BOOT_REPLY_RESEND 3u /* data2: number of the frame needed */
+/* After the end frame: data1 1 when the image's length and CRC-16/ARC match
+ * the end frame, 0 when they do not. A bootloader that sends it lets the
+ * station tell a verified image from one that only arrived. */
+#define ORQ_BOOT_REPLY_VERIFY 4u
 
 #define ORQ_MAX_REPORT_PAYLOAD 51u
 
@@ -143,6 +147,8 @@ void ORQ_DT_SendFlyModel(orq_dt_t *dt, const uint8_t modes[9]);
 void ORQ_DT_SendPid(orq_dt_t *dt, uint8_t k, const uint16_t v[9]);
 void ORQ_DT_SendCheck(orq_dt_t *dt, uint8_t fn, uint8_t sum);
 void ORQ_DT_SendBootReply(orq_dt_t *dt, uint8_t code, uint8_t data1, uint16_t data2);
+/* The verdict on the image after the end frame (ORQ_BOOT_REPLY_VERIFY). */
+void ORQ_DT_SendBootVerdict(orq_dt_t *dt, uint8_t image_ok);
 /* User frame 1..10 (function F1..FA), up to 51 payload bytes. */
 void ORQ_DT_SendUser(orq_dt_t *dt, uint8_t index, const uint8_t *payload, uint8_t len);
 
@@ -151,6 +157,11 @@ uint8_t *ORQ_DT_Put16(uint8_t *p, uint16_t v);
 uint8_t *ORQ_DT_Put32(uint8_t *p, uint32_t v);
 uint16_t ORQ_DT_Get16(const uint8_t *p);
 uint32_t ORQ_DT_Get32(const uint8_t *p);
+
+/* CRC-16/ARC (reflected polynomial 0x8005, initial 0, no final XOR), the
+ * image check of the end frame. Start with crc = 0; it can be fed piece by
+ * piece as the data frames arrive. */
+uint16_t ORQ_DT_Crc16Arc(uint16_t crc, const uint8_t *data, uint32_t len);
 
 #ifdef __cplusplus
 }

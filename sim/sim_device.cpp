@@ -32,15 +32,6 @@ uint16_t crcX25(const uint8_t* d, size_t n, uint16_t crc) {
 
 void putLe(uint8_t* p, const void* v, size_t n) { std::memcpy(p, v, n); }  // x86 and ARM boards are little-endian
 
-uint16_t crc16Arc(const std::vector<uint8_t>& d) {
-    uint16_t crc = 0;
-    for (uint8_t b : d) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
-    }
-    return crc;
-}
-
 }  // namespace
 
 void SimDevice::defaultPid(uint16_t out[54]) {
@@ -194,9 +185,11 @@ void SimDevice::onBoot(orq_dt_t* dt, uint16_t sta, const uint8_t* p, uint8_t len
     } else if (sta == ORQ_BOOT_END && s->boot_ && len >= 6) {
         const uint32_t length = ORQ_DT_Get32(p);
         const uint16_t crc = ORQ_DT_Get16(p + 4);
-        const uint16_t have = crc16Arc(s->image_);
+        const uint16_t have = ORQ_DT_Crc16Arc(0, s->image_.data(), static_cast<uint32_t>(s->image_.size()));
         char line[160];
-        if (length == s->image_.size() && crc == have) {
+        const bool ok = length == s->image_.size() && crc == have;
+        if (s->opt_.verify) ORQ_DT_SendBootVerdict(dt, ok ? 1 : 0);
+        if (ok) {
             std::snprintf(line, sizeof line, "bootloader: image verified, %u bytes, CRC 0x%04X", length, crc);
             if (!s->opt_.flashOut.empty()) {
                 std::ofstream f(s->opt_.flashOut, std::ios::binary | std::ios::trunc);

@@ -27,6 +27,7 @@ struct SimOptions {
     int eraseMs = 1000;        // time the chip erase takes
     uint32_t seed = 1;
     std::string flashOut;      // where a verified image is written
+    bool verify = true;        // answer the end frame with the image's verdict
     long baud = 115200;
 };
 

@@ -111,14 +111,16 @@ int main(int argc, char** argv) {
     lxw_worksheet* boot = workbook_add_worksheet(wb, "Bootloader");
     worksheet_set_column(boot, 0, 3, 24, nullptr);
     row(boot, 0, {"应答码(0xF0帧)", "Data1", "Data2", "含义"}, head);
-    row(boot, 1, {"0", "1", "-", "擦除成功"}, cell);
-    row(boot, 2, {"0", "0", "-", "擦除失败"}, cell);
-    row(boot, 3, {"2", "数据帧SUM", "帧序号", "数据帧已接收"}, cell);
-    row(boot, 4, {"3", "-", "帧序号N", "校验错误，从第N帧重发"}, cell);
-    row(boot, 6, {"连接方式", "每帧固件字节", "", ""}, head);
+    size_t replies = 0;
+    const BootReplySpec* reply = bootReplyCatalogue(&replies);
+    for (size_t i = 0; i < replies; ++i)
+        row(boot, static_cast<int>(1 + i), {std::to_string(reply[i].code), reply[i].data1, reply[i].data2, reply[i].meaning},
+            cell);
+    const int kinds = static_cast<int>(replies) + 2;
+    row(boot, kinds, {"连接方式", "每帧固件字节", "", ""}, head);
     for (int k = 0; k < 4; ++k)
-        row(boot, 7 + k, {frameKindCaption(k), std::to_string(firmwareBytesPerFrame(k, 0)), "", ""}, cell);
-    row(boot, 11, {frameKindCaption(4), "帧长度−7（帧长度10..260）", "", ""}, cell);
+        row(boot, kinds + 1 + k, {frameKindCaption(k), std::to_string(firmwareBytesPerFrame(k, 0)), "", ""}, cell);
+    row(boot, kinds + 5, {frameKindCaption(4), "帧长度−7（帧长度10..260）", "", ""}, cell);
 
     return workbook_close(wb) == LXW_NO_ERROR ? 0 : 1;
 }

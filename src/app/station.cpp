@@ -51,7 +51,34 @@ Station::~Station() {
 }
 
 void Station::onFrame(const FrameView& f) {
+    lastFrame_.start();
     if (f.fn == fn::VER) emit versionReported();
+}
+
+bool Station::recordFresh() const {
+    return link.Link_OK && lastFrame_.isValid() && lastFrame_.elapsed() <= 1000;
+}
+
+void Station::loadSettingsFile(IniFile& ini, const QString& fileName) {
+    std::string error;
+    if (ini.load(dataPath(fileName).toStdString(), &error) == ReadResult::Failed)
+        AddLog(QStringLiteral("设置文件未能读取，使用默认设置：%1").arg(QString::fromStdString(error)));
+}
+
+bool Station::saveSettingsFile(const IniFile& ini, const QString& fileName) {
+    const QString path = dataPath(fileName);
+    std::string error;
+    if (ini.save(path.toStdString(), &error)) {
+        unsaved_.removeAll(path);
+        return true;
+    }
+    if (!unsaved_.contains(path)) {
+        unsaved_ << path;
+        const QString line = QStringLiteral("无法保存设置文件 %1：%2").arg(path, QString::fromStdString(error));
+        AddLog(line);
+        std::fprintf(stderr, "orq-station: %s\n", line.toUtf8().constData());
+    }
+    return false;
 }
 
 void Station::tick() {

@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QTimer>
 
 #include <deque>
 
+#include "ini_file.h"
 #include "link_manager.h"
 #include "pid_table.h"
 #include "port_watcher.h"
@@ -79,6 +81,18 @@ public:
     void setGpsStatusText(const QString& text);
     QString gpsStatusText() const { return gpsStatus_; }
 
+    // Reads a settings file of the working folder. A missing one gives the
+    // defaults silently; one that cannot be read, or is too large to be a
+    // settings file, is said in the log and gives the defaults too.
+    void loadSettingsFile(IniFile& ini, const QString& fileName);
+    // Writes a settings file of the working folder. One that cannot be
+    // written is said once in the log, with the reason; false then.
+    bool saveSettingsFile(const IniFile& ini, const QString& fileName);
+
+    // Whether the record is live: the link is open and a frame was accepted
+    // within the last second. Read-outs dim while it is not.
+    bool recordFresh() const;
+
     // Asks the window to show the page with that caption.
     void requestPage(const QString& caption) { emit pageRequested(caption); }
     // Opens an address; the station's own addresses ("help:") lead to its
@@ -124,6 +138,8 @@ private:
     bool mavlinkHandOff_ = false, mavlinkRefresh_ = false, flightControl_ = false, visionControl_ = false;
     int model3d_ = 0;
     QString gpsStatus_;
+    QElapsedTimer lastFrame_;
+    QStringList unsaved_;   // settings files already reported as not written
     // The refresh's rhythm, kept for bench runs (ORQ_TICK_STATS).
     const bool tickStats_;
     QElapsedTimer tickClock_;

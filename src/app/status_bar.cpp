@@ -110,6 +110,11 @@ void StatusBar::refreshTick() {
         linkState->setImage(*good ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);
     dataError->setImage(rx.rec.DATA_ERROR ? GlyphLabel::DataError : GlyphLabel::DataOk);
     setTextIfChanged(traffic, QStringLiteral("RX:%1\nTX:%2").arg(rx.RX_BYTE_CNT).arg(station_.link.TX_BYTE_CNT.load()));
+    // The armed state and the voltage of a board that went quiet are not
+    // shown as if they were live.
+    const bool fresh = station_.recordFresh();
+    armed->setDimmed(!fresh);
+    voltage->setDimmed(!fresh);
     armed->setImage(rx.rec.FLY_ARMED ? GlyphLabel::Armed : GlyphLabel::Locked);
     armed->setCaption(rx.rec.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
     voltage->setCaption(voltageCaption(rx.rec.PLANE_VOTAGE));

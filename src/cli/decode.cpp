@@ -1,14 +1,17 @@
 // orq decode: feeds a capture through the receive path as a link would and
 // prints the resulting record as JSON.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli.h"
+#include "file_io.h"
 #include "ini_file.h"
 #include "json_out.h"
 #include "pid_table.h"
@@ -33,16 +36,26 @@ const char kUsage[] =
 
 int usage(const std::string& msg) { return usageError("decode", msg, kUsage); }
 
-bool readAll(const std::string& path, std::vector<uint8_t>* out) {
-    if (path == "-") {
-        std::ios::sync_with_stdio(false);
-        out->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+// Feeds the input to the receive path as it comes, in pieces of at most
+// `chunk` bytes: memory stays the same for any input, and on a live stream
+// the events appear as the frames arrive. A regular file is read in whole
+// multiples of `chunk`, so its pieces are exactly `chunk` bytes long.
+bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error) {
+    const size_t block = chunk * std::max<size_t>(1, 65536 / chunk);
+    std::vector<uint8_t> buf(block);
+    const bool flush = !isatty(1);
+    for (;;) {
+        const ssize_t n = read(fd, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *error = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        for (size_t at = 0; at < static_cast<size_t>(n); at += chunk)
+            rx.DATA_ANL(buf.data() + at, std::min(chunk, static_cast<size_t>(n) - at));
+        if (flush) std::fflush(stdout);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 }  // namespace
@@ -88,20 +101,29 @@ int runDecode(int argc, char** argv) {
     rx.sw.sumCheck = sumCheck;
     if (!rx2set.empty()) {
         IniFile ini;
-        if (!ini.load(rx2set)) {
-            std::fprintf(stderr, "orq decode: cannot read %s\n", rx2set.c_str());
+        std::string err;
+        if (ini.load(rx2set, &err) != ReadResult::Ok) {
+            std::fprintf(stderr, "orq decode: %s\n", err.c_str());
             return 2;
         }
         rx.user.load(ini);
     }
 
-    std::vector<uint8_t> bytes;
-    if (!readAll(file, &bytes)) {
-        std::fprintf(stderr, "orq decode: cannot read %s\n", file.c_str());
+    const bool stdinput = file == "-";
+    const std::string name = stdinput ? "standard input" : file;
+    const int fd = stdinput ? 0 : open(file.c_str(), O_RDONLY);
+    std::string err;
+    if (fd < 0) {
+        std::fprintf(stderr, "orq decode: %s\n", readError(name, errno).c_str());
         return 2;
     }
-    for (size_t at = 0; at < bytes.size(); at += chunk)
-        rx.DATA_ANL(bytes.data() + at, std::min(chunk, bytes.size() - at));
+    const bool ok = feedInput(fd, chunk, rx, &err);
+    if (!stdinput) close(fd);
+    if (!ok) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "orq decode: cannot read %s: %s\n", name.c_str(), err.c_str());
+        return 2;
+    }
 
     std::string out = "{\"bytes\":" + std::to_string(rx.RX_BYTE_CNT) + ",\"frames\":" + std::to_string(rx.framesAccepted) +
                       ",\"bad_bytes\":" + std::to_string(rx.badBytes) + ",\"sum_errors\":" + std::to_string(rx.sumErrors) +

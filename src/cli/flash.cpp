@@ -14,9 +14,13 @@ namespace orq {
 namespace {
 
 const char kUsage[] =
-                 "usage: orq flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] [--attempt-ms MS] FILE\n"
+                 "usage: orq flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] [--attempt-ms MS]\n"
+                 "                 [--require-verify] FILE\n"
                  "  frame kinds: 0 NRF24L01 (32-byte frames), 1 radio serial (50), 2 USB HID (50),\n"
-                 "               3 wired serial (256, the default), 4 custom (--frame-len 10..260)\n";
+                 "               3 wired serial (256, the default), 4 custom (--frame-len 10..260)\n"
+                 "  exit status: 0 verified by the bootloader, or written but not verified (an older\n"
+                 "  bootloader: warning on stderr); 1 failed; 2 bad usage or input; 3 not verified\n"
+                 "  with --require-verify\n";
 
 int usage(const std::string& msg) { return usageError("flash", msg, kUsage); }
 
@@ -39,9 +43,12 @@ int runFlash(int argc, char** argv) {
     if (!err.empty()) return usage(err);
     UploadOptions uo;
     std::string file;
+    bool requireVerify = false;
     for (size_t i = 0; i < rest.size(); ++i) {
         long long n = 0;
-        if (rest[i] == "--frame-kind" || rest[i] == "--frame-len") {
+        if (rest[i] == "--require-verify") {
+            requireVerify = true;
+        } else if (rest[i] == "--frame-kind" || rest[i] == "--frame-len") {
             if (i + 1 >= rest.size() || !parseCount(rest[i + 1].c_str(), &n)) return usage(rest[i] + " needs a number");
             (rest[i] == "--frame-kind" ? uo.frameKind : uo.customFrameLen) = static_cast<int>(std::min(n, 100000LL));
             ++i;
@@ -76,10 +83,10 @@ int runFlash(int argc, char** argv) {
         return 1;
     }
     const bool tty = isatty(2);
-    bool ok = false;
+    UploadOutcome outcome = UploadOutcome::Failed;
     Worker worker;
     worker.start([&](const std::atomic<bool>& stop) {
-        ok = runFirmwareUpload(
+        outcome = runFirmwareUpload(
             *s.link, image, uo,
             [&](int p) {
                 if (tty) drawProgress(p);
@@ -90,11 +97,19 @@ int runFlash(int argc, char** argv) {
     s.app().exec();
     worker.stopAndWait([] { QCoreApplication::processEvents(); });
     if (tty) std::fprintf(stderr, "\n");
-    if (!ok) {
-        std::fprintf(stderr, "orq flash: %s\n", reason.toUtf8().constData());
-        return 1;
+    switch (outcome) {
+        case UploadOutcome::Verified:
+            return 0;
+        case UploadOutcome::Unconfirmed:
+            std::fprintf(stderr,
+                         "orq flash: warning: the image was written, but the bootloader did not confirm it "
+                         "(no verdict after the end frames; an older bootloader?)\n");
+            return requireVerify ? 3 : 0;
+        case UploadOutcome::Failed:
+            break;
     }
-    return 0;
+    std::fprintf(stderr, "orq flash: %s\n", reason.toUtf8().constData());
+    return 1;
 }
 
 }  // namespace orq

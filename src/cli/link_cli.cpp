@@ -1,6 +1,11 @@
 #include "link_cli.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "cli.h"
@@ -21,8 +26,8 @@ std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* op
             if (a == "--port") {
                 opt->port = v;
             } else if (a == "--baud") {
-                if (!parseCount(v, &n) || n < 1) {
-                    *error = std::string("--baud needs a positive whole number, not \"") + v + "\"";
+                if (!parseCount(v, &n) || n < 1 || n > kMaxBaud) {
+                    *error = std::string("--baud needs a rate from 1 to ") + std::to_string(kMaxBaud) + ", not \"" + v + "\"";
                     return {};
                 }
                 opt->baud = v;
@@ -59,6 +64,19 @@ LinkSession::LinkSession(const LinkOptions& opt) : opt_(opt) {
 }
 
 bool LinkSession::open(std::string* error) {
+    // Says why a port will not do before the link tries it: the system's
+    // reason, or that it is no serial device at all.
+    const int fd = ::open(opt_.port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        *error = "cannot open " + opt_.port + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool terminal = isatty(fd);
+    ::close(fd);
+    if (!terminal) {
+        *error = opt_.port + " is not a serial device";
+        return false;
+    }
     LinkSettings settings;
     settings.port = QString::fromStdString(opt_.port);
     settings.baud = QString::fromStdString(opt_.baud);
@@ -68,7 +86,7 @@ bool LinkSession::open(std::string* error) {
         return false;
     }
     if (!link->Link_OK) {
-        *error = "cannot open " + opt_.port;
+        *error = "cannot open " + opt_.port + ": " + link->openError().toStdString();
         return false;
     }
     return true;

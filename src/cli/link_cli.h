@@ -12,6 +12,9 @@
 
 namespace orq {
 
+// The highest --baud accepted: above any UART's rate.
+constexpr long long kMaxBaud = 12000000;
+
 struct LinkOptions {
     std::string port;
     std::string baud = "115200";

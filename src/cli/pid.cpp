@@ -2,11 +2,10 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "cli.h"
+#include "file_io.h"
 #include "frames.h"
 #include "link_cli.h"
 #include "pid_table.h"
@@ -24,12 +23,8 @@ const char kUsage[] =
 int usage(const std::string& msg) { return usageError("pid", msg, kUsage); }
 
 bool readPidFile(const std::string& path, PidValues* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (readWholeFile(path, &text, error) != ReadResult::Ok) return false;
     if (!parsePidText(text, out, error)) {
         *error = path + " " + *error;
         return false;
@@ -61,11 +56,17 @@ int pidRead(const LinkOptions& lo) {
         std::fprintf(stderr, "orq pid: no PID report from the device within 2 s\n");
         return 1;
     }
-    for (int g = 0; g < 18; ++g)
-        std::printf("%d %d %d %d\n", g + 1, table.values[static_cast<size_t>(g)][0],
-                    table.values[static_cast<size_t>(g)][1], table.values[static_cast<size_t>(g)][2]);
-    if (table.reportCount() < 6)
-        std::fprintf(stderr, "orq pid: only %d of 6 PID reports arrived\n", table.reportCount());
+    // What arrived is printed; what did not is a comment, never a value.
+    std::fputs(formatPidText(table.values, table.reported).c_str(), stdout);
+    if (table.reportCount() < 6) {
+        std::string missing;
+        for (int k = 1; k <= 6; ++k)
+            if (!table.reported[k - 1])
+                missing += (missing.empty() ? "" : ", ") + std::to_string(3 * k - 2) + "-" + std::to_string(3 * k);
+        std::fprintf(stderr, "orq pid: only %d of 6 PID reports arrived; groups %s are missing\n", table.reportCount(),
+                     missing.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -83,13 +84,15 @@ int pidWrite(const LinkOptions& lo, const std::string& file) {
     }
     s.rx.ack.Event_GetCheck.reset();
     bool ok = false;
+    QString reason;
     Worker worker;
     worker.start([&](const std::atomic<bool>& stop) {
-        ok = runPidWrite(*s.link, [&] { return values; }, stop);
+        ok = runPidWrite(*s.link, [&] { return values; }, stop, &reason);
         QMetaObject::invokeMethod(&s.app(), &QCoreApplication::quit, Qt::QueuedConnection);
     });
     s.app().exec();
     worker.stopAndWait([] { QCoreApplication::processEvents(); });
+    if (!ok) std::fprintf(stderr, "orq pid: %s\n", reason.toUtf8().constData());
     return ok ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -30,7 +31,8 @@ void onSignal(int) { g_stop = true; }
 const char kUsage[] =
                  "usage: orq sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink]\n"
                  "               [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--erase-ms MS] [--seed N]\n"
-                 "               [--flash-out FILE]\n";
+                 "               [--flash-out FILE] [--no-verify]\n"
+                 "  --no-verify  behave as an older bootloader: no verdict after the end frame\n";
 
 int usage(const std::string& msg) { return usageError("sim", msg, kUsage); }
 
@@ -119,6 +121,8 @@ int runSim(int argc, char** argv) {
         } else if (a == "--seed") {
             if (!(v = value("n")) || !parseCount(v, &n)) return usage("--seed needs a whole number");
             opt.seed = static_cast<uint32_t>(n);
+        } else if (a == "--no-verify") {
+            opt.verify = false;
         } else if (a == "--flash-out") {
             if (!(v = value("file"))) return usage("--flash-out needs a file");
             opt.flashOut = v;
@@ -167,8 +171,12 @@ int runSim(int argc, char** argv) {
     std::vector<uint8_t> out;
     uint8_t buf[4096];
     // Received bytes reach the device at line rate too, as through a UART:
-    // a pseudo-terminal alone would deliver them at memory speed.
+    // a pseudo-terminal alone would deliver them at memory speed. Like a
+    // UART's receive buffer the queue is bounded: what does not fit is
+    // dropped and counted, so a burst of noise delays nothing after it.
     std::deque<uint8_t> inbox;
+    const size_t inboxLimit = std::max<size_t>(512, static_cast<size_t>(opt.baud / 10 / 20));  // 50 ms of line
+    uint64_t overflow = 0, reportedOverflow = 0;
     double rxCredit = 0, rxLast = nowSeconds();
     const double bytesPerSecond = opt.baud / 10.0;
     while (!g_stop) {
@@ -181,6 +189,12 @@ int runSim(int argc, char** argv) {
             inbox.erase(inbox.begin(), inbox.begin() + static_cast<long>(n));
             rxCredit -= static_cast<double>(n);
             dev.receive(take.data(), take.size(), now);
+        }
+        if (overflow != reportedOverflow && inbox.empty()) {
+            std::fprintf(stderr, "orq sim: receive buffer overflow, %llu bytes dropped\n",
+                         static_cast<unsigned long long>(overflow));
+            std::fflush(stderr);
+            reportedOverflow = overflow;
         }
         dev.tick(now);
         out.clear();
@@ -202,7 +216,10 @@ int runSim(int argc, char** argv) {
             const ssize_t n = read(fd, buf, sizeof buf);
             if (n > 0) {
                 if (inbox.empty()) rxLast = nowSeconds();  // the bytes start arriving now
-                inbox.insert(inbox.end(), buf, buf + n);
+                const size_t room = inboxLimit - std::min(inboxLimit, inbox.size());
+                const size_t take = std::min(room, static_cast<size_t>(n));
+                inbox.insert(inbox.end(), buf, buf + take);
+                overflow += static_cast<size_t>(n) - take;
             }
         } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !pty) {
             std::fprintf(stderr, "orq sim: %s went away\n", port.c_str());

@@ -177,22 +177,33 @@ bool LinkManager::waitEvent(const ManualResetEvent& e, int ms, const std::atomic
     }
 }
 
-bool LinkManager::LinkSendCheck(const Bytes& frame, int attempts, const std::atomic<bool>* stop) {
-    if (frame.size() < 6) return false;
+bool LinkManager::LinkSendCheck(const Bytes& frame, int attempts, const std::atomic<bool>* stop,
+                                CheckFailure* failure) {
+    CheckFailure why = CheckFailure::NotSent;
+    auto fail = [&](CheckFailure f) {
+        if (failure) *failure = f;
+        return false;
+    };
+    if (failure) *failure = CheckFailure::None;
+    if (frame.size() < 6) return fail(CheckFailure::NotSent);
     const uint8_t S = frameSum(frame.data(), frame.size() - 1);
     const uint8_t F = frame[2];
     AckMailboxes& ack = rx_.ack;
     using clock = std::chrono::steady_clock;
     for (int a = 1; a <= attempts; ++a) {
-        if (stop && *stop) return false;
-        if (!LinkSend(frame)) continue;
+        if (stop && *stop) return fail(CheckFailure::Stopped);
+        if (!LinkSend(frame)) {
+            why = CheckFailure::NotSent;
+            continue;
+        }
         const auto deadline = clock::now() + std::chrono::milliseconds(attemptWaitMs);
         for (;;) {
             const int left = static_cast<int>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count());
             if (!waitEvent(ack.Event_GetCheck, std::max(left, 0), stop)) {
-                if (stop && *stop) return false;
+                if (stop && *stop) return fail(CheckFailure::Stopped);
                 addLog(QString::fromUtf8(text::kCheckTimeout) + QString::number(a));
+                why = CheckFailure::NoReply;
                 break;
             }
             ack.Event_GetCheck.reset();
@@ -201,11 +212,12 @@ bool LinkManager::LinkSendCheck(const Bytes& frame, int attempts, const std::ato
             if (ack.Data_Check_Get_Fream.load() != F) continue;
             if (ack.Data_Check_Get.load() == S) return true;
             addLog(QString::fromUtf8(text::kCheckSumError) + QString::number(a));
+            why = CheckFailure::WrongChecksum;
             break;
         }
     }
     addLog(QString::fromUtf8(text::kSendFailed));
-    return false;
+    return fail(why);
 }
 
 bool LinkManager::LinkSendIap(const Bytes& frame, int attempts, int frameCount, int* binFrameCnt,

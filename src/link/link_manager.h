@@ -69,7 +69,10 @@ public:
     bool HidSend(const Bytes& bytes);
     bool LinkSend(const Bytes& bytes);
     bool LinkSendString(const std::string& text, bool hex);
-    bool LinkSendCheck(const Bytes& frame, int attempts, const std::atomic<bool>* stop = nullptr);
+    // Why the last acknowledged command failed, for callers that explain it.
+    enum class CheckFailure { None, NotSent, NoReply, WrongChecksum, Stopped };
+    bool LinkSendCheck(const Bytes& frame, int attempts, const std::atomic<bool>* stop = nullptr,
+                       CheckFailure* failure = nullptr);
     // frameCount: data frames of the image; a resend request outside
     // 1..frameCount counts as a frame not accepted. On a resend request for
     // frame N, *binFrameCnt becomes N - 1.

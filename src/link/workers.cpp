@@ -7,9 +7,13 @@
 
 namespace orq {
 
-bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields, const std::atomic<bool>& stop) {
+bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields, const std::atomic<bool>& stop,
+                 QString* reason) {
     for (int k = 1; k <= 6; ++k) {
-        if (stop) return false;
+        if (stop) {
+            if (reason) *reason = QStringLiteral("stopped before PID frame %1").arg(k);
+            return false;
+        }
         const PidValues v = readFields();
         int64_t sum = 0;
         for (int g = 3 * k - 3; g < 3 * k; ++g)
@@ -19,7 +23,31 @@ bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields
             continue;
         }
         link.addLog(QString::fromUtf8(text::kPidSending) + QString::number(k) + QString::fromUtf8(text::kPidSendingEnd));
-        if (!link.LinkSendCheck(buildPidFrame(k, v), 5, &stop)) return false;
+        LinkManager::CheckFailure why = LinkManager::CheckFailure::None;
+        if (!link.LinkSendCheck(buildPidFrame(k, v), 5, &stop, &why)) {
+            if (reason) {
+                const QString frame = QStringLiteral("PID frame %1 (groups %2-%3) was not confirmed: ")
+                                          .arg(k)
+                                          .arg(3 * k - 2)
+                                          .arg(3 * k);
+                switch (why) {
+                    case LinkManager::CheckFailure::NoReply:
+                        *reason = frame + QStringLiteral("no CHECK reply from the device within %1 ms, 5 attempts")
+                                              .arg(link.attemptWaitMs);
+                        break;
+                    case LinkManager::CheckFailure::WrongChecksum:
+                        *reason = frame + QStringLiteral("the device received it damaged (checksum mismatch)");
+                        break;
+                    case LinkManager::CheckFailure::Stopped:
+                        *reason = frame + QStringLiteral("stopped");
+                        break;
+                    default:
+                        *reason = frame + QStringLiteral("it could not be sent (the link is closed)");
+                        break;
+                }
+            }
+            return false;
+        }
         link.addLog(QString::fromUtf8(text::kPidSent) + QString::number(k) + QString::fromUtf8(text::kPidSentEnd));
     }
     return true;
@@ -48,20 +76,22 @@ bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* byte
     return true;
 }
 
-bool runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
-                       const std::function<void(int)>& progress, const std::atomic<bool>& stop, QString* reason) {
+UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
+                                const std::function<void(int)>& progress, const std::atomic<bool>& stop,
+                                QString* reason) {
     auto log = [&](const char* s) { link.addLog(QString::fromUtf8(s)); };
+    constexpr UploadOutcome failed = UploadOutcome::Failed;
     int D = 0, F = 0;
-    if (!checkUpload(image, opt, &D, &F, reason)) return false;
+    if (!checkUpload(image, opt, &D, &F, reason)) return failed;
     const QString stopped = QStringLiteral("升级已停止");
     AckMailboxes& ack = link.receiver().ack;
 
     log(text::kSync);
     if (!link.LinkSendCheck(buildIapEnter(), 5, &stop)) {
-        if (stop) return *reason = stopped, false;
+        if (stop) return *reason = stopped, failed;
         log(text::kSyncFailed);
         *reason = QString::fromUtf8(text::kSyncFailed);
-        return false;
+        return failed;
     }
 
     log(text::kEraseStart);
@@ -70,10 +100,10 @@ bool runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const Uplo
     ack.Event_IAPCommand.reset();
     link.LinkSend(buildIapErase());
     if (!LinkManager::waitEvent(ack.Event_IAPCommand, link.eraseWaitMs, &stop)) {
-        if (stop) return *reason = stopped, false;
+        if (stop) return *reason = stopped, failed;
         log(text::kEraseTimeout);
         *reason = QString::fromUtf8(text::kEraseTimeout);
-        return false;
+        return failed;
     }
     ack.Event_IAPCommand.reset();
     if (ack.Data_IAPCommand.load() == iap_reply::ERASE_DONE && ack.Data_IAPCommand_Data1.load() == 1) {
@@ -82,7 +112,7 @@ bool runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const Uplo
         // Writing over a chip that was not erased cannot succeed.
         log(text::kEraseFailed);
         *reason = QString::fromUtf8(text::kEraseFailed);
-        return false;
+        return failed;
     } else {
         log(text::kCommError);
     }
@@ -102,19 +132,55 @@ bool runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const Uplo
             BIN_FRAME_CNT = c + 1;
             failures = 0;
         } else {
-            if (stop) return *reason = stopped, false;
+            if (stop) return *reason = stopped, failed;
             if (++failures >= 2) {
                 log(text::kCommError);
                 *reason = QString::fromUtf8(text::kCommError);
-                return false;
+                return failed;
             }
         }
     }
+    // The verdict may come after the first end frame already: the event is
+    // reset before they go out.
+    ack.Event_IAPCommand.reset();
     const Bytes end = buildIapEnd(static_cast<uint32_t>(len), image.crc);
-    for (int i = 0; i < 3; ++i) link.LinkSend(end);
-    log(text::kUpgradeDone);
+    bool sent = true;
+    for (int i = 0; i < 3; ++i) sent = link.LinkSend(end) && sent;
+    if (!sent || !link.Link_OK) {
+        log(text::kCommError);
+        *reason = QStringLiteral("%1（结束帧未能发出）").arg(QString::fromUtf8(text::kCommError));
+        return failed;
+    }
+    // Up to one attempt's time for the bootloader's verdict; other replies
+    // (a late confirmation of a data frame) are passed over.
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(link.attemptWaitMs);
+    int verdict = -1;
+    while (verdict < 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) break;
+        if (LinkManager::waitEvent(ack.Event_IAPCommand, static_cast<int>(std::min<long long>(left, 20)), &stop)) {
+            ack.Event_IAPCommand.reset();
+            if (ack.Data_IAPCommand.load() == iap_reply::VERIFY) verdict = ack.Data_IAPCommand_Data1.load() == 1;
+        }
+        if (stop) return *reason = stopped, failed;
+        if (!link.Link_OK) {
+            // The board went away before it could say anything.
+            log(text::kCommError);
+            *reason = QStringLiteral("%1（等待校验结果时连接断开）").arg(QString::fromUtf8(text::kCommError));
+            return failed;
+        }
+    }
     if (progress) progress(0);
-    return true;
+    if (verdict == 0) {
+        log(text::kVerifyFailed);
+        *reason = QString::fromUtf8(text::kVerifyFailed);
+        return failed;
+    }
+    log(text::kUpgradeDone);
+    if (verdict == 1) return UploadOutcome::Verified;
+    log(text::kNotConfirmed);
+    return UploadOutcome::Unconfirmed;
 }
 
 Worker::~Worker() {

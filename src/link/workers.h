@@ -21,19 +21,28 @@ namespace orq {
 // Writes the 18 PID groups as six acknowledged frames; frames whose nine
 // values are all 65535 (no value) are skipped. `readFields` is asked for the
 // values each time a frame is considered. True when every frame that was
-// sent was confirmed and the sequence was not stopped.
-bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields, const std::atomic<bool>& stop);
+// sent was confirmed and the sequence was not stopped; otherwise `reason`
+// names the frame and why it failed.
+bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields, const std::atomic<bool>& stop,
+                 QString* reason = nullptr);
 
 struct UploadOptions {
     int frameKind = 3;        // item of the link-kind list, 0..4
     int customFrameLen = 100; // frame length for item 4
 };
 
+// How an upload ended. After the end frames a bootloader may say whether
+// the image's length and CRC matched (reply code 4); an older one says
+// nothing, and then the upload cannot know.
+enum class UploadOutcome { Failed, Verified, Unconfirmed };
+
 // Writes the image through the bootloader: synchronisation, erase, numbered
-// data frames with resends, end frames. `progress` gets 0..100. Returns true
-// only when the upload completed; otherwise `reason` says why.
-bool runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
-                       const std::function<void(int)>& progress, const std::atomic<bool>& stop, QString* reason);
+// data frames with resends, end frames, then up to one attempt's time for
+// the bootloader's verdict. `progress` gets 0..100. On failure `reason` says
+// why.
+UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
+                                const std::function<void(int)>& progress, const std::atomic<bool>& stop,
+                                QString* reason);
 
 // Checks what can be checked before anything is sent.
 bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* bytesPerFrame, int* frames,

@@ -1,10 +1,9 @@
 #include "firmware.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "commands.h"
+#include "file_io.h"
 
 namespace orq {
 
@@ -34,16 +33,8 @@ bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, std::st
 }
 
 bool loadFirmwareFile(const std::string& path, FirmwareImage* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "无法读取文件：" + path;
-        return false;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "无法读取文件：" + path;
-        return false;
-    }
+    std::vector<uint8_t> bytes;
+    if (readWholeFile(path, &bytes, error) != ReadResult::Ok) return false;
     return parseFirmware(bytes, out, error);
 }
 

@@ -162,10 +162,24 @@ static const CommandSpec kCommands[] = {
      "升级时：CHECK(0xEF)"},
     {fn::IAP, "IAP 擦除", 2, "BOOT_STA = 0x0000", "固件升级：同步之后", "Bootloader应答(0xF0)"},
     {fn::IAP, "IAP 结束", 8, "BOOT_STA = 0xFFFB、固件长度(uint32)、CRC-16/ARC(uint16)", "固件升级：最后（连发3次）",
-     "否"},
+     "可选：Bootloader应答(0xF0)，应答码4"},
     {fn::FIRMWARE_DATA, "固件数据", -1, "帧序号(uint16，从1开始)、n个固件字节；LEN = n + 2", "固件升级：每帧",
      "是：Bootloader应答(0xF0)"},
 };
+
+static const BootReplySpec kBootReplies[] = {
+    {iap_reply::ERASE_DONE, "1", "-", "擦除成功"},
+    {iap_reply::ERASE_DONE, "0", "-", "擦除失败"},
+    {iap_reply::ACCEPTED, "数据帧SUM", "帧序号", "数据帧已接收"},
+    {iap_reply::RESEND, "-", "帧序号N", "校验错误，从第N帧重发"},
+    {iap_reply::VERIFY, "1", "-", "结束帧之后：固件长度与CRC一致，固件完整（可选应答，旧版Bootloader不发送）"},
+    {iap_reply::VERIFY, "0", "-", "结束帧之后：固件长度或CRC不一致，固件不可用（可选应答）"},
+};
+
+const BootReplySpec* bootReplyCatalogue(size_t* count) {
+    *count = sizeof(kBootReplies) / sizeof(kBootReplies[0]);
+    return kBootReplies;
+}
 
 const CommandSpec* commandCatalogue(size_t* count) {
     *count = sizeof(kCommands) / sizeof(kCommands[0]);

@@ -70,7 +70,17 @@ namespace iap_reply {
 constexpr uint8_t ERASE_DONE = 0;  // Data1 1 = erased, 0 = failed
 constexpr uint8_t ACCEPTED = 2;    // Data1 = SUM, Data2 = frame number
 constexpr uint8_t RESEND = 3;      // Data2 = frame to resend from
+constexpr uint8_t VERIFY = 4;      // after the end frame: Data1 1 = length and CRC match, 0 = they do not
 }  // namespace iap_reply
+
+// The bootloader's replies (report 0xF0) as the protocol sheet lists them.
+struct BootReplySpec {
+    uint8_t code;
+    const char* data1;
+    const char* data2;
+    const char* meaning;
+};
+const BootReplySpec* bootReplyCatalogue(size_t* count);
 
 enum class Wire : uint8_t { U8, I16, U16, I32, F32 };
 

@@ -1,8 +1,10 @@
 #include "ini_file.h"
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace orq {
 
@@ -13,15 +15,6 @@ std::string trim(const std::string& s) {
     while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
     return s.substr(b, e - b);
-}
-
-// Names compare without regard to ASCII case, as the settings files always did.
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -58,86 +51,252 @@ bool parseIniInteger(const std::string& input, int32_t* out) {
     return true;
 }
 
-bool IniFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        parse("");
-        return false;
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Compares names without regard to ASCII case, as the settings files always did.
+int compareNames(const char* a, size_t an, const char* b, size_t bn) {
+    const size_t n = std::min(an, bn);
+    for (size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    parse(text);
+    return an == bn ? 0 : (an < bn ? -1 : 1);
+}
+
+// One line of the text: [begin, end) without its line break.
+struct LineRef {
+    uint32_t begin, end, next;
+};
+
+LineRef lineAt(const std::string& t, uint32_t p, uint32_t limit) {
+    const void* nl = p < limit ? std::memchr(t.data() + p, '\n', limit - p) : nullptr;
+    const uint32_t q = nl ? static_cast<uint32_t>(static_cast<const char*>(nl) - t.data()) : limit;
+    const uint32_t next = q < limit ? q + 1 : q;
+    uint32_t end = q;
+    if (end > p && t[end - 1] == '\r') --end;
+    return {p, end, next};
+}
+
+void trimSpan(const std::string& t, uint32_t& b, uint32_t& e) {
+    while (b < e && isSpace(t[b])) ++b;
+    while (e > b && isSpace(t[e - 1])) --e;
+}
+
+// A key line: "key = value", not a comment. Fills the trimmed key and value.
+bool keyLine(const std::string& t, const LineRef& l, uint32_t* kb, uint32_t* ke, uint32_t* vb, uint32_t* ve) {
+    uint32_t b = l.begin, e = l.end;
+    trimSpan(t, b, e);
+    if (b == e || t[b] == ';' || t[b] == '#') return false;
+    uint32_t eq = l.begin;
+    while (eq < l.end && t[eq] != '=') ++eq;
+    if (eq == l.end) return false;
+    *kb = l.begin;
+    *ke = eq;
+    trimSpan(t, *kb, *ke);
+    *vb = eq + 1;
+    *ve = l.end;
+    trimSpan(t, *vb, *ve);
     return true;
 }
 
-bool IniFile::save(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text();
-    return static_cast<bool>(out.flush());
+bool isHeader(const std::string& t, const LineRef& l, uint32_t* nb, uint32_t* ne) {
+    uint32_t b = l.begin, e = l.end;
+    trimSpan(t, b, e);
+    if (e - b < 2 || t[b] != '[' || t[e - 1] != ']') return false;
+    *nb = b + 1;
+    *ne = e - 1;
+    trimSpan(t, *nb, *ne);
+    return true;
 }
 
-void IniFile::parse(const std::string& text) {
-    sections_.clear();
-    preamble_.clear();
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string t = trim(line);
-        if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-            sections_.push_back({trim(t.substr(1, t.size() - 2)), {}});
-            continue;
-        }
-        Line l;
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos && !t.empty() && t[0] != ';' && t[0] != '#') {
-            l.key = trim(line.substr(0, eq));
-            l.value = trim(line.substr(eq + 1));
-        } else {
-            l.raw = line;
-        }
-        if (sections_.empty())
-            preamble_.push_back(line);
-        else
-            sections_.back().lines.push_back(l);
+bool blank(const std::string& t, const LineRef& l) {
+    uint32_t b = l.begin, e = l.end;
+    trimSpan(t, b, e);
+    return b == e;
+}
+
+// A value is one line: line breaks would split it into a key of its own.
+std::string oneLine(const std::string& value) {
+    std::string v = value;
+    for (char& c : v)
+        if (c == '\r' || c == '\n') c = ' ';
+    return v;
+}
+
+}  // namespace
+
+ReadResult IniFile::load(const std::string& path, std::string* error) {
+    std::string text;
+    const ReadResult r = readWholeFile(path, &text, error, kMaxFileSize);
+    if (r != ReadResult::Ok) text.clear();
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    parse(std::move(text));
+    return r;
+}
+
+bool IniFile::save(const std::string& path, std::string* error) const {
+    errno = 0;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        if (error) *error = std::strerror(errno);
+        return false;
     }
+    const std::string t = text();
+    const bool ok = std::fwrite(t.data(), 1, t.size(), f) == t.size() && std::fflush(f) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!(ok && closed) && error) *error = std::strerror(err ? err : EIO);
+    return ok && closed;
+}
+
+void IniFile::parse(std::string text) {
+    text_ = std::move(text);
+    sections_.clear();
+    byName_.clear();
+    values_.clear();
+    added_.clear();
+    newSections_.clear();
+    const auto n = static_cast<uint32_t>(text_.size());
+    preamble_ = {0, n};
+    for (uint32_t p = 0; p < n;) {
+        const LineRef l = lineAt(text_, p, n);
+        uint32_t nb, ne;
+        if (isHeader(text_, l, &nb, &ne)) {
+            if (sections_.empty())
+                preamble_.end = l.begin;
+            else
+                sections_.back().body.end = l.begin;
+            sections_.push_back({{nb, ne}, {l.next, n}});
+        }
+        p = l.next;
+    }
+    byName_.resize(sections_.size());
+    for (uint32_t i = 0; i < byName_.size(); ++i) byName_[i] = i;
+    std::stable_sort(byName_.begin(), byName_.end(), [this](uint32_t a, uint32_t b) {
+        const Span x = sections_[a].name, y = sections_[b].name;
+        return compareNames(&text_[x.begin], x.end - x.begin, &text_[y.begin], y.end - y.begin) < 0;
+    });
+}
+
+std::pair<const uint32_t*, const uint32_t*> IniFile::sectionsNamed(const std::string& name) const {
+    auto cmp = [&](uint32_t i) {
+        const Span x = sections_[i].name;
+        return compareNames(text_.data() + x.begin, x.end - x.begin, name.data(), name.size());
+    };
+    const uint32_t* lo = byName_.data();
+    const uint32_t* hi = lo + byName_.size();
+    const uint32_t* first = std::partition_point(lo, hi, [&](uint32_t i) { return cmp(i) < 0; });
+    const uint32_t* last = std::partition_point(first, hi, [&](uint32_t i) { return cmp(i) == 0; });
+    return {first, last};
+}
+
+IniFile::Hit IniFile::findInBody(Span body, const std::string& key) const {
+    for (uint32_t p = body.begin; p < body.end;) {
+        const LineRef l = lineAt(text_, p, body.end);
+        uint32_t kb, ke, vb, ve;
+        if (keyLine(text_, l, &kb, &ke, &vb, &ve) && ke > kb &&
+            compareNames(text_.data() + kb, ke - kb, key.data(), key.size()) == 0)
+            return {l.begin, nullptr, true};
+        p = l.next;
+    }
+    return {};
+}
+
+IniFile::Hit IniFile::find(const std::string& section, const std::string& key) const {
+    auto sameKey = [&](const std::string& k) { return compareNames(k.data(), k.size(), key.data(), key.size()) == 0; };
+    const auto range = sectionsNamed(section);
+    for (const uint32_t* s = range.first; s != range.second; ++s) {
+        const Hit h = findInBody(sections_[*s].body, key);
+        if (h.found) return h;
+        const auto a = added_.find(*s);
+        if (a != added_.end())
+            for (const auto& kv : a->second)
+                if (sameKey(kv.first)) return {0, &kv.second, true};
+    }
+    for (const NewSection& ns : newSections_)
+        if (compareNames(ns.name.data(), ns.name.size(), section.data(), section.size()) == 0)
+            for (const auto& kv : ns.keys)
+                if (sameKey(kv.first)) return {0, &kv.second, true};
+    return {};
 }
 
 std::string IniFile::text() const {
     std::string out;
-    for (const auto& p : preamble_) out += p + "\r\n";
-    for (const auto& s : sections_) {
-        out += "[" + s.name + "]\r\n";
-        for (const auto& l : s.lines) out += (l.key.empty() ? l.raw : l.key + "=" + l.value) + "\r\n";
+    out.reserve(text_.size() + text_.size() / 16 + 64);
+    auto emitLine = [&](const LineRef& l) {
+        uint32_t kb, ke, vb, ve;
+        if (keyLine(text_, l, &kb, &ke, &vb, &ve) && ke > kb) {
+            out.append(text_, kb, ke - kb);
+            out += '=';
+            const auto v = values_.find(l.begin);
+            if (v != values_.end())
+                out += v->second;
+            else
+                out.append(text_, vb, ve - vb);
+        } else {
+            out.append(text_, l.begin, l.end - l.begin);
+        }
+        out += "\r\n";
+    };
+    auto emitAdded = [&](const Added& keys) {
+        for (const auto& kv : keys) out += kv.first + "=" + kv.second + "\r\n";
+    };
+    for (uint32_t p = preamble_.begin; p < preamble_.end;) {
+        const LineRef l = lineAt(text_, p, preamble_.end);
+        out.append(text_, l.begin, l.end - l.begin);
+        out += "\r\n";
+        p = l.next;
+    }
+    for (uint32_t i = 0; i < sections_.size(); ++i) {
+        const Section& s = sections_[i];
+        out += '[';
+        out.append(text_, s.name.begin, s.name.end - s.name.begin);
+        out += "]\r\n";
+        const auto a = added_.empty() ? added_.end() : added_.find(i);
+        // Added keys stay with the section's other lines, before its
+        // trailing blank lines.
+        uint32_t lastFilled = UINT32_MAX;
+        if (a != added_.end())
+            for (uint32_t p = s.body.begin; p < s.body.end;) {
+                const LineRef l = lineAt(text_, p, s.body.end);
+                if (!blank(text_, l)) lastFilled = l.begin;
+                p = l.next;
+            }
+        if (a != added_.end() && lastFilled == UINT32_MAX) emitAdded(a->second);
+        for (uint32_t p = s.body.begin; p < s.body.end;) {
+            const LineRef l = lineAt(text_, p, s.body.end);
+            emitLine(l);
+            if (a != added_.end() && l.begin == lastFilled) emitAdded(a->second);
+            p = l.next;
+        }
+    }
+    for (const NewSection& ns : newSections_) {
+        out += "[" + ns.name + "]\r\n";
+        emitAdded(ns.keys);
     }
     return out;
 }
 
-const IniFile::Line* IniFile::find(const std::string& section, const std::string& key) const {
-    for (const auto& s : sections_) {
-        if (!sameName(s.name, section)) continue;
-        for (const auto& l : s.lines)
-            if (!l.key.empty() && sameName(l.key, key)) return &l;
-    }
-    return nullptr;
-}
-
-bool IniFile::hasKey(const std::string& section, const std::string& key) const {
-    return find(section, key) != nullptr;
-}
+bool IniFile::hasKey(const std::string& section, const std::string& key) const { return find(section, key).found; }
 
 std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const {
-    const Line* l = find(section, key);
-    return l ? l->value : def;
+    const Hit h = find(section, key);
+    if (!h.found) return def;
+    if (h.added) return *h.added;
+    const auto v = values_.find(h.line);
+    if (v != values_.end()) return v->second;
+    const LineRef l = lineAt(text_, h.line, static_cast<uint32_t>(text_.size()));
+    uint32_t kb, ke, vb, ve;
+    keyLine(text_, l, &kb, &ke, &vb, &ve);
+    return text_.substr(vb, ve - vb);
 }
 
 int32_t IniFile::readInteger(const std::string& section, const std::string& key, int32_t def) const {
-    const Line* l = find(section, key);
+    const Hit h = find(section, key);
     int32_t v;
-    return l && parseIniInteger(l->value, &v) ? v : def;
+    return h.found && parseIniInteger(readString(section, key, ""), &v) ? v : def;
 }
 
 bool IniFile::readBool(const std::string& section, const std::string& key, bool def) const {
@@ -145,24 +304,26 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 }
 
 void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
-    // A value is one line: line breaks would split it into a key of its own.
-    std::string v;
-    for (char c : value) v += (c == '\r' || c == '\n') ? ' ' : c;
-    for (auto& s : sections_) {
-        if (!sameName(s.name, section)) continue;
-        for (auto& l : s.lines)
-            if (!l.key.empty() && sameName(l.key, key)) {
-                l.value = v;
-                return;
-            }
-        // Keep the new key together with the section's other keys, before
-        // trailing blank lines.
-        auto at = s.lines.end();
-        while (at != s.lines.begin() && std::prev(at)->key.empty() && trim(std::prev(at)->raw).empty()) --at;
-        s.lines.insert(at, Line{key, v, {}});
+    const std::string v = oneLine(value);
+    const Hit h = find(section, key);
+    if (h.found) {
+        if (h.added)
+            *const_cast<std::string*>(h.added) = v;
+        else
+            values_[h.line] = v;
         return;
     }
-    sections_.push_back({section, {Line{key, v, {}}}});
+    const auto range = sectionsNamed(section);
+    if (range.first != range.second) {
+        added_[*range.first].emplace_back(key, v);
+        return;
+    }
+    for (NewSection& ns : newSections_)
+        if (compareNames(ns.name.data(), ns.name.size(), section.data(), section.size()) == 0) {
+            ns.keys.emplace_back(key, v);
+            return;
+        }
+    newSections_.push_back({section, {{key, v}}});
 }
 
 void IniFile::writeInteger(const std::string& section, const std::string& key, int32_t value) {

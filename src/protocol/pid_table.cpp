@@ -36,6 +36,24 @@ void PidTable::onFrame(const FrameView& f) {
     if (onReport) onReport(k);
 }
 
+std::string formatPidText(const PidValues& values, const bool reported[6], const std::string* names) {
+    std::string out;
+    for (int k = 1; k <= 6; ++k) {
+        if (reported && !reported[k - 1]) {
+            out += "# groups " + std::to_string(3 * k - 2) + "-" + std::to_string(3 * k) + ": PID report " +
+                   std::to_string(k) + " did not arrive\n";
+            continue;
+        }
+        for (int g = 3 * k - 3; g < 3 * k; ++g) {
+            if (names && !names[g].empty()) out += "# " + names[g] + "\n";
+            const auto& v = values[static_cast<size_t>(g)];
+            out += std::to_string(g + 1) + " " + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " +
+                   std::to_string(v[2]) + "\n";
+        }
+    }
+    return out;
+}
+
 bool parsePidText(const std::string& text, PidValues* out, std::string* error) {
     PidValues v = noPidValues();
     std::istringstream in(text);

@@ -14,7 +14,7 @@ const QColor kGround(0x8B, 0x5A, 0x2B);
 const QColor kFace(0x14, 0x18, 0x20);
 }  // namespace
 
-AttitudeIndicator::AttitudeIndicator(QWidget* parent) : QWidget(parent), sky_(0xB4, 0x80, 0xFF) {
+AttitudeIndicator::AttitudeIndicator(QWidget* parent) : Instrument(parent), sky_(0xB4, 0x80, 0xFF) {
     setMinimumSize(120, 120);
 }
 
@@ -36,8 +36,15 @@ QString AttitudeIndicator::readout(double v) { return numberText(v, 2); }
 
 QString AttitudeIndicator::pitchLabel(double v) { return numberTextTrimmed(v, 1); }
 
+void Instrument::setDimmed(bool dimmed) {
+    if (dimmed == dimmed_) return;
+    dimmed_ = dimmed;
+    update();
+}
+
 void AttitudeIndicator::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setOpacity(paintOpacity());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const double s = std::min(width(), height());
@@ -140,7 +147,7 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
                QStringLiteral("Dev. ") + readout(tilt));
 }
 
-AltitudeScale::AltitudeScale(QWidget* parent) : QWidget(parent) { setMinimumWidth(56); }
+AltitudeScale::AltitudeScale(QWidget* parent) : Instrument(parent) { setMinimumWidth(56); }
 
 void AltitudeScale::setPosition(double v) {
     if (v == value_) return;
@@ -150,6 +157,7 @@ void AltitudeScale::setPosition(double v) {
 
 void AltitudeScale::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setOpacity(paintOpacity());
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kFace);
     const double h = height(), w = width();
@@ -176,7 +184,7 @@ void AltitudeScale::paintEvent(QPaintEvent*) {
     p.drawText(box, Qt::AlignCenter, numberText(value_, 2));
 }
 
-BarGauge::BarGauge(QWidget* parent) : QWidget(parent) { setMinimumHeight(10); }
+BarGauge::BarGauge(QWidget* parent) : Instrument(parent) { setMinimumHeight(10); }
 
 void BarGauge::setPercent(int v) {
     if (v == percent_) return;
@@ -186,6 +194,7 @@ void BarGauge::setPercent(int v) {
 
 void BarGauge::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setOpacity(paintOpacity());
     const QRectF r = QRectF(rect()).adjusted(0.5, 2.5, -0.5, -2.5);
     p.fillRect(r, QColor(0x11, 0x15, 0x1C));
     const double f = std::clamp(percent_, 0, 100) / 100.0;

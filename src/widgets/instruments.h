@@ -7,10 +7,27 @@
 
 namespace orq {
 
+// What the instruments share: they dim while the values they show are not
+// live (no link, or nothing received for a while).
+class Instrument : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return dimmed_; }
+
+protected:
+    // The opacity to paint with.
+    qreal paintOpacity() const { return dimmed_ ? 0.35 : 1.0; }
+
+private:
+    bool dimmed_ = false;
+};
+
 // Attitude indicator: horizon turned by roll and moved by pitch, a roll
 // scale, a course tape and the read-outs ROL, PIT, YAW and Dev. (the tilt
 // from level).
-class AttitudeIndicator : public QWidget {
+class AttitudeIndicator : public Instrument {
     Q_OBJECT
 public:
     explicit AttitudeIndicator(QWidget* parent = nullptr);
@@ -32,7 +49,7 @@ private:
 };
 
 // Vertical sliding scale: the value stays in the middle, 25 units visible.
-class AltitudeScale : public QWidget {
+class AltitudeScale : public Instrument {
     Q_OBJECT
 public:
     explicit AltitudeScale(QWidget* parent = nullptr);
@@ -50,7 +67,7 @@ private:
 
 // A horizontal bar of a percentage; values beyond 0..100 are kept as they
 // are and drawn at the ends.
-class BarGauge : public QWidget {
+class BarGauge : public Instrument {
     Q_OBJECT
 public:
     explicit BarGauge(QWidget* parent = nullptr);

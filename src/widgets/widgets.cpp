@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 namespace orq {
 
@@ -48,8 +49,22 @@ QSize GlyphLabel::sizeHint() const {
     return {w + fm.height() + 14, std::max(fm.height() * (int)caption_.count(QLatin1Char('\n')) + fm.height(), 22) + 4};
 }
 
+void GlyphLabel::setDimmed(bool dimmed) {
+    if (dimmed == dimmed_) return;
+    dimmed_ = dimmed;
+    update();
+}
+
+void setStale(QWidget* w, bool stale) {
+    if (w->property("stale").toBool() == stale) return;
+    w->setProperty("stale", stale);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+
 void GlyphLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (dimmed_) p.setOpacity(0.4);
     p.setRenderHint(QPainter::Antialiasing);
     const int d = std::min(fontMetrics().height() - 4, height() - 6);
     const QRectF dot(4, (height() - d) / 2.0, d, d);

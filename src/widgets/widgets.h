@@ -22,6 +22,9 @@ public:
     explicit GlyphLabel(const QString& caption, Image image, QWidget* parent = nullptr);
     void setCaption(const QString& c);
     void setImage(Image i);
+    // Dims the glyph and its caption while what it shows is not live.
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return dimmed_; }
     QString caption() const { return caption_; }
     Image image() const { return image_; }
     QSize sizeHint() const override;
@@ -36,6 +39,7 @@ protected:
 private:
     QString caption_;
     Image image_;
+    bool dimmed_ = false;
 };
 
 // An on/off slider. clicked() comes only from the user; setChecked() from
@@ -111,6 +115,10 @@ private:
     QTimer blink_;
     bool lit_ = false;
 };
+
+// Greys a read-out (a field or a value label) while what it shows is not
+// live; the theme gives the colours (property "stale").
+void setStale(QWidget* w, bool stale);
 
 // Sets a label's or a field's text only when it changed: setting the same
 // text again still repaints the widget and its group.

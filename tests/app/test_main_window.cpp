@@ -1,6 +1,7 @@
 // The window and the program settings page, headless, driven through their
 // real widgets.
 #include <QApplication>
+#include <QDir>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
@@ -31,6 +32,8 @@
 #include "startup.h"
 #include "station_fixture.h"
 #include "status_bar.h"
+#include "status_page.h"
+#include "instruments.h"
 #include "title_bar.h"
 #include "widgets.h"
 
@@ -443,4 +446,62 @@ TEST(MainWindow, CommandLine) {
     EXPECT_TRUE(o.fast);  // a screenshot does not wait for the splash
     EXPECT_EQ(o.page, "飞控状态");
     EXPECT_EQ(o.afterMs, 500);
+}
+
+TEST(MainWindow, ReadOutsDimWhileTheRecordIsNotLive) {
+    Window s;
+    StatusPage* page = s.w->page<StatusPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(waitFor(1000, [&] { return page->stale(); }));  // no link: nothing is live
+    EXPECT_TRUE(page->rollValue->property("stale").toBool());
+    EXPECT_TRUE(page->indicator->dimmed());
+    SimProcess sim({});
+    s.settings().portBox->setEditText(QString::fromStdString(sim.path()));
+    s.settings().baudBox->setCurrentIndex(4);
+    QTest::mouseClick(s.bar().linkButton, Qt::LeftButton);
+    ASSERT_TRUE(s.station->link.Link_OK);
+    EXPECT_TRUE(waitFor(3000, [&] { return !page->stale() && !s.bar().voltage->dimmed(); }));
+    EXPECT_FALSE(page->sensor[0]->property("stale").toBool());
+    EXPECT_FALSE(page->indicator->dimmed());
+    EXPECT_FALSE(s.bar().voltage->dimmed());
+    // The board goes away: the last values stay, greyed.
+    sim.kill();
+    EXPECT_TRUE(waitFor(3000, [&] { return page->stale() && s.bar().voltage->dimmed(); }));
+    const QString roll = page->rollValue->text();
+    QTest::qWait(150);
+    EXPECT_EQ(page->rollValue->text(), roll);
+    EXPECT_NE(roll, "0.0");
+    EXPECT_TRUE(page->sensor[0]->property("stale").toBool());
+    EXPECT_TRUE(s.bar().voltage->dimmed());
+    EXPECT_TRUE(s.bar().armed->dimmed());
+}
+
+TEST(MainWindow, SettingsThatCannotBeSavedAreSaidOnceInTheLog) {
+    Window s;
+    QDir(s.dir.path()).mkdir("MainSet.INI");  // a folder where the file should go
+    s.w->close();
+    s.w->close();  // a second attempt says nothing new
+    QStringList said;
+    for (const QString& l : s.logLines())
+        if (l.startsWith("无法保存设置文件")) said << l;
+    ASSERT_EQ(said.size(), 1) << s.logLines().join("|").toStdString();
+    EXPECT_TRUE(said[0].contains(s.file("MainSet.INI"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("Is a directory")) << said[0].toStdString();
+}
+
+TEST(MainWindow, ASettingsFileTooLargeIsRefusedAndTheDefaultsUsed) {
+    Window s;
+    s.w->close();
+    {
+        QFile f(s.file("MainSet.INI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[COM_SET]\r\nCOM_Baud=6\r\n");
+        const QByteArray filler(1 << 20, '\n');
+        for (int i = 0; i < 17; ++i) f.write(filler);
+    }
+    s.restart();
+    EXPECT_EQ(s.settings().baudBox->currentText(), "1200");  // the default, not the file's 6
+    bool said = false;
+    for (const QString& l : s.logLines()) said = said || (l.contains("设置文件未能读取") && l.contains("16 MiB"));
+    EXPECT_TRUE(said) << s.logLines().join("|").toStdString();
 }

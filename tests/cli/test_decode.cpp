@@ -1,4 +1,6 @@
 // The `orq decode` command as scripts use it.
+#include <poll.h>
+
 #include "cli_run.h"
 #include "frames.h"
 #include "helpers.h"
@@ -104,4 +106,40 @@ TEST(DecodeCli, BadUsageAndUnreadableFilesExitTwoWithOneLine) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_TRUE(has(r.out, "orq decode: ")) << args;
     }
+}
+
+// On a live stream (`cat /dev/ttyUSB0 | orq decode --events -`) the events
+// come out as the frames arrive, not at the end of the input.
+TEST(DecodeCli, EventsOfALiveStreamAppearAsFramesArrive) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+        execl(ORQ_BIN, ORQ_BIN, "decode", "--events", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    const Bytes power = {0xAA, 0xAA, 0x05, 0x04, 0x0C, 0x1C, 0x00, 0xFA, 0x7F};
+    ASSERT_EQ(write(in[1], power.data(), power.size()), static_cast<ssize_t>(power.size()));
+    std::string got;
+    char buf[4096];
+    pollfd p{out[0], POLLIN, 0};
+    while (!has(got, "\n") && poll(&p, 1, 5000) > 0) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, "{\"fn\":\"05\",\"len\":4}\n");  // while the input is still open
+    close(in[1]);
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(has(got, "{\"bytes\":9,\"frames\":1,")) << got;
 }

@@ -111,10 +111,11 @@ TEST_F(LinkSerial, UploadThroughLineFaultsWritesTheImageByteForByte) {
     for (int i = 0; i < 40000; ++i) img.data.push_back(static_cast<uint8_t>(rng()));
     img.crc = crc16Arc(img.data.data(), img.data.size());
     QString reason;
-    const bool ok = runOnWorker([&](const auto& stop) {
+    const UploadOutcome outcome = runOnWorker([&](const auto& stop) {
         return runFirmwareUpload(link, img, UploadOptions{}, nullptr, stop, &reason);
     });
-    ASSERT_TRUE(ok) << reason.toStdString();
+    // Line faults may swallow the verdict, never the image.
+    ASSERT_NE(outcome, UploadOutcome::Failed) << reason.toStdString();
     EXPECT_EQ(waitForFile(out, img.data, 3000), img.data);
     // The faults were real: the log holds resends or timeouts.
     int retries = 0;

@@ -19,7 +19,12 @@ struct Bootloader {
     uint8_t eraseData1 = 1;
     bool answerErase = true;
     std::vector<uint16_t> accepted;
+    std::vector<uint8_t> image;
     int ends = 0;
+    // After the first end frame: check length and CRC and say so (a current
+    // bootloader), or say nothing (an older one).
+    bool verdict = true;
+    bool corruptImage = false;  // the check fails, as on a damaged flash
 };
 
 FirmwareImage imageOf(size_t n) {
@@ -42,7 +47,13 @@ struct Upload : LinkFixture {
                 const uint16_t sta = static_cast<uint16_t>(p[0] << 8 | p[1]);
                 if (sta == boot::ENTER) board->check(fnCode, sum);
                 if (sta == boot::ERASE && bl.answerErase) board->boot(0, bl.eraseData1, 0);
-                if (sta == boot::END) ++bl.ends;
+                if (sta == boot::END && ++bl.ends == 1 && bl.verdict && p.size() >= 8) {
+                    const uint32_t length = static_cast<uint32_t>(p[2] << 24 | p[3] << 16 | p[4] << 8 | p[5]);
+                    const uint16_t crc = static_cast<uint16_t>(p[6] << 8 | p[7]);
+                    if (bl.corruptImage && !bl.image.empty()) bl.image[0] ^= 1;
+                    const bool ok = length == bl.image.size() && crc == crc16Arc(bl.image.data(), bl.image.size());
+                    board->boot(iap_reply::VERIFY, ok ? 1 : 0, 0);
+                }
             } else if (fnCode == fn::FIRMWARE_DATA && good) {
                 const int number = p[0] << 8 | p[1];
                 auto it = bl.once.find(number);
@@ -52,12 +63,17 @@ struct Upload : LinkFixture {
                     f();
                     return;
                 }
+                // A rewind writes over what followed the frame asked for.
+                if (!bl.accepted.empty() && number <= bl.accepted.back())
+                    bl.image.resize(static_cast<size_t>(number - 1) * (p.size() - 2));
+                bl.image.insert(bl.image.end(), p.begin() + 2, p.end());
                 bl.accepted.push_back(static_cast<uint16_t>(number));
                 board->boot(2, sum, static_cast<uint16_t>(number));
             }
         };
     }
-    bool upload(const FirmwareImage& img, UploadOptions opt, QString* reason, std::vector<int>* progress = nullptr) {
+    UploadOutcome upload(const FirmwareImage& img, UploadOptions opt, QString* reason,
+                         std::vector<int>* progress = nullptr) {
         return runOnWorker([&](const auto& stop) {
             return runFirmwareUpload(
                 link, img, opt, [&](int p) { if (progress) progress->push_back(p); }, stop, reason);
@@ -70,8 +86,9 @@ TEST_F(Upload, EveryFrameAcceptedThenThreeEndFrames) {
     std::vector<int> progress;
     UploadOptions opt;
     opt.frameKind = 0;  // 25 bytes per frame
-    ASSERT_TRUE(upload(imageOf(1000), opt, &reason, &progress)) << reason.toStdString();
+    ASSERT_EQ(upload(imageOf(1000), opt, &reason, &progress), UploadOutcome::Verified) << reason.toStdString();
     EXPECT_EQ(bl.accepted.size(), 40u);
+    EXPECT_EQ(bl.image, imageOf(1000).data);
     EXPECT_EQ(bl.ends, 3);
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 3u + 40u + 1u);
@@ -95,7 +112,7 @@ TEST_F(Upload, ResendRequestRewindsAndAnIsolatedOneIsForgiven) {
     QString reason;
     UploadOptions opt;
     opt.frameKind = 3;
-    ASSERT_TRUE(upload(imageOf(2000), opt, &reason)) << reason.toStdString();
+    ASSERT_EQ(upload(imageOf(2000), opt, &reason), UploadOutcome::Verified) << reason.toStdString();
     // 1..4 accepted, 5 asked for 3, then 3, 4, 5.. again.
     const std::vector<uint16_t> want = {1, 2, 3, 4, 3, 4, 5, 6, 7, 8, 9};
     EXPECT_EQ(bl.accepted, want);
@@ -116,7 +133,7 @@ TEST_F(Upload, TwoFailuresInARowEndTheUpload) {
         previous(fnCode, p, good);
     };
     QString reason;
-    EXPECT_FALSE(upload(imageOf(2000), UploadOptions{}, &reason));
+    EXPECT_EQ(UploadOutcome::Failed, upload(imageOf(2000), UploadOptions{}, &reason));
     EXPECT_EQ(reason.toStdString(), text::kCommError);
     EXPECT_EQ(logLines().back(), text::kCommError);
     EXPECT_EQ(bl.ends, 0);
@@ -125,7 +142,7 @@ TEST_F(Upload, TwoFailuresInARowEndTheUpload) {
 TEST_F(Upload, EraseFailureStopsBeforeAnyDataFrame) {
     bl.eraseData1 = 0;
     QString reason;
-    EXPECT_FALSE(upload(imageOf(500), UploadOptions{}, &reason));
+    EXPECT_EQ(UploadOutcome::Failed, upload(imageOf(500), UploadOptions{}, &reason));
     EXPECT_EQ(logLines().back(), text::kEraseFailed);
     EXPECT_TRUE(bl.accepted.empty());
     for (const auto& c : board->commands) EXPECT_NE(c[2], fn::FIRMWARE_DATA);
@@ -135,7 +152,7 @@ TEST_F(Upload, NoEraseReplyTimesOut) {
     bl.answerErase = false;
     link.eraseWaitMs = 200;
     QString reason;
-    EXPECT_FALSE(upload(imageOf(500), UploadOptions{}, &reason));
+    EXPECT_EQ(UploadOutcome::Failed, upload(imageOf(500), UploadOptions{}, &reason));
     EXPECT_EQ(logLines().back(), text::kEraseTimeout);
 }
 
@@ -143,7 +160,7 @@ TEST_F(Upload, NoSynchronisation) {
     board->onCommand = nullptr;
     link.attemptWaitMs = 20;
     QString reason;
-    EXPECT_FALSE(upload(imageOf(500), UploadOptions{}, &reason));
+    EXPECT_EQ(UploadOutcome::Failed, upload(imageOf(500), UploadOptions{}, &reason));
     const auto lines = logLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2], text::kSendFailed);
@@ -164,7 +181,7 @@ TEST_F(Upload, RefusedBeforeAnythingIsSent) {
     };
     for (const auto& c : cases) {
         QString reason;
-        EXPECT_FALSE(upload(imageOf(c.bytes), c.opt, &reason));
+        EXPECT_EQ(UploadOutcome::Failed, upload(imageOf(c.bytes), c.opt, &reason));
         EXPECT_NE(reason.toStdString().find(c.reasonPart), std::string::npos) << reason.toStdString();
     }
     EXPECT_TRUE(board->commands.empty());
@@ -189,10 +206,10 @@ TEST_F(Upload, StopEndsBetweenFramesWithoutAHalfFrame) {
         previous(fnCode, p, good);
     };
     std::atomic<bool> done{false};
-    bool ok = true;
+    UploadOutcome outcome = UploadOutcome::Verified;
     QString reason;
     worker.start([&](const std::atomic<bool>& stop) {
-        ok = runFirmwareUpload(link, imageOf(100000), UploadOptions{}, nullptr, stop, &reason);
+        outcome = runFirmwareUpload(link, imageOf(100000), UploadOptions{}, nullptr, stop, &reason);
         done = true;
     });
     pumpUntil(3000, [&] { return board->commands.size() > 5; });
@@ -200,10 +217,58 @@ TEST_F(Upload, StopEndsBetweenFramesWithoutAHalfFrame) {
     worker.stopAndWait([] { QCoreApplication::processEvents(); });
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     EXPECT_TRUE(done);
-    EXPECT_FALSE(ok);
+    EXPECT_EQ(outcome, UploadOutcome::Failed);
     // Every report the board received was whole: the receiver saw complete frames only.
     for (const auto& c : board->commands) EXPECT_EQ(c.size(), c[3] + 5u);
     const size_t sent = board->commands.size();
     pump(100);
     EXPECT_EQ(board->commands.size(), sent);  // nothing further after the stop
+}
+
+// Only a bootloader's verdict makes an upload a verified success; without
+// one the upload cannot know, and a board that is gone is a failure.
+TEST_F(Upload, TheVerdictAfterTheEndFrames) {
+    struct Case {
+        const char* what;
+        bool verdict, corrupt, vanish;
+        UploadOutcome outcome;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"verified", true, false, false, UploadOutcome::Verified, text::kUpgradeDone},
+        {"older bootloader", false, false, false, UploadOutcome::Unconfirmed, text::kNotConfirmed},
+        {"CRC mismatch", true, true, false, UploadOutcome::Failed, text::kVerifyFailed},
+        {"board gone after the last data frame", false, false, true, UploadOutcome::Failed, text::kCommError},
+    };
+    for (const Case& c : cases) {
+        bl = Bootloader{};
+        board->commands.clear();
+        log.clear();
+        if (!link.Link_OK) openHid();
+        bl.verdict = c.verdict;
+        bl.corruptImage = c.corrupt;
+        if (c.vanish) {
+            // The board confirms the last data frame and closes its end.
+            auto previous = board->onCommand;
+            board->onCommand = [this, previous](uint8_t fnCode, const std::vector<uint8_t>& p, bool good) {
+                previous(fnCode, p, good);
+                if (fnCode == fn::FIRMWARE_DATA && (p[0] << 8 | p[1]) == 4)
+                    QTimer::singleShot(5, [this] { link.close(); });
+            };
+        }
+        QString reason;
+        UploadOptions opt;
+        opt.frameKind = 0;
+        EXPECT_EQ(upload(imageOf(100), opt, &reason), c.outcome) << c.what;
+        ASSERT_FALSE(logLines().empty());
+        EXPECT_EQ(logLines().back(), c.lastLine) << c.what;
+        if (c.outcome == UploadOutcome::Unconfirmed) {
+            const auto lines = logLines();
+            EXPECT_EQ(lines[lines.size() - 2], text::kUpgradeDone);  // the success line, then the warning
+        }
+        if (c.outcome == UploadOutcome::Failed) {
+            EXPECT_FALSE(reason.isEmpty()) << c.what;
+            for (const auto& l : logLines()) EXPECT_NE(l, text::kUpgradeDone) << c.what;
+        }
+    }
 }

@@ -43,7 +43,7 @@ TEST(Golden, FeedsGiveTheRecordedOutputs) {
     const std::string capture = readFile(ORQ_SOURCE_DIR "/tests/data/mixed-capture.bin");
     ASSERT_EQ(capture.size(), 19647u);
     IniFile ini;
-    ASSERT_TRUE(ini.load(ORQ_SOURCE_DIR "/resources/samples/RX2SET-sim.INI"));
+    ASSERT_EQ(ini.load(ORQ_SOURCE_DIR "/resources/samples/RX2SET-sim.INI"), ReadResult::Ok);
     std::map<std::string, std::string> want;
     std::istringstream digests(readFile(ORQ_SOURCE_DIR "/tests/data/golden/digests.txt"));
     for (std::string name, size, hash; digests >> name >> size >> hash;) want[name] = size + " " + hash;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "ini_file.h"
 #include "user_frames.h"
@@ -40,6 +44,67 @@ TEST(Ini, ValuesStayOnOneLine) {
     IniFile back;
     back.parse(ini.text());
     EXPECT_EQ(back.readString("发送设置", "TX1STR", ""), "AA  BB");
+}
+
+TEST(Ini, ShapesOfFilesReadAndWrittenBack) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        // Line breaks become CR LF; key lines and headers are written tidy.
+        {"[A]\n  k = v  \n[ B ]\nx=1", "[A]\r\nk=v\r\n[B]\r\nx=1\r\n"},
+        // Lines before the first section, comments and lines without a key stay.
+        {"; top\r\n[S]\r\n# note\r\n=orphan\r\nplain\r\n", "; top\r\n[S]\r\n# note\r\n=orphan\r\nplain\r\n"},
+        {"", ""},
+        {"\r\n\r\n", "\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini;
+        ini.parse(c.in);
+        EXPECT_EQ(ini.text(), c.out) << c.in;
+    }
+}
+
+TEST(Ini, RepeatedSectionsAndAddedKeys) {
+    IniFile ini;
+    ini.parse("[A]\r\nx=1\r\n\r\n[B]\r\nq=0\r\n[a]\r\nx=2\r\ny=3\r\n");
+    EXPECT_EQ(ini.readInteger("A", "x", 0), 1);  // the first section that has the key
+    EXPECT_EQ(ini.readInteger("A", "y", 0), 3);
+    ini.writeInteger("A", "y", 4);
+    ini.writeInteger("A", "z", 5);   // a new key joins the first section, before its blank line
+    ini.writeInteger("C", "n", 6);   // a new section goes at the end
+    ini.writeInteger("c", "m", 7);
+    ini.writeString("C", "N", "8");  // names compare without regard to case
+    EXPECT_EQ(ini.readInteger("A", "z", 0), 5);
+    EXPECT_EQ(ini.readString("C", "n", ""), "8");
+    EXPECT_EQ(ini.text(),
+              "[A]\r\nx=1\r\nz=5\r\n\r\n[B]\r\nq=0\r\n[a]\r\nx=2\r\ny=4\r\n[C]\r\nn=8\r\nm=7\r\n");
+    IniFile back;
+    back.parse(ini.text());
+    EXPECT_EQ(back.text(), ini.text());
+}
+
+TEST(Ini, FilesThatCannotBeSettingsAreRefusedWithTheReason) {
+    const std::string dir = ::testing::TempDir();
+    IniFile ini;
+    std::string err;
+    EXPECT_EQ(ini.load(dir + "no-such.INI", &err), ReadResult::Missing);
+    EXPECT_EQ(ini.load(dir, &err), ReadResult::Failed);
+    EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
+    const std::string big = dir + "big-" + std::to_string(::getpid()) + ".INI";
+    {
+        std::ofstream f(big, std::ios::binary);
+        const std::string headers(1 << 20, '\n');
+        for (int i = 0; i <= 16; ++i) f << headers;  // 17 MiB
+    }
+    ini.parse("[A]\r\nk=1\r\n");
+    EXPECT_EQ(ini.load(big, &err), ReadResult::Failed);
+    EXPECT_NE(err.find("larger than 16 MiB"), std::string::npos) << err;
+    EXPECT_EQ(ini.text(), "");  // nothing of it, and nothing of before
+    std::remove(big.c_str());
+    EXPECT_FALSE(ini.save(dir, &err));
+    EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
 }
 
 TEST(UserFrameTables, DefaultsAndRoundTrip) {

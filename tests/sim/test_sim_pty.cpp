@@ -130,3 +130,15 @@ TEST(SimPty, BootloaderSessionThroughFaultsWritesTheImage) {
     EXPECT_GT(resends, 0);  // the faults really happened
     EXPECT_NE(s.sim.stderrText().find("image verified, 20000 bytes"), std::string::npos) << s.sim.stderrText();
 }
+
+// Like a UART's receive buffer the simulator's input is bounded: after a
+// burst of noise it answers again as soon as the burst has passed.
+TEST(SimPty, AnswersAgainRightAfterANoiseBurst) {
+    Session s({"--rate", "10"});
+    ASSERT_TRUE(s.sim.ok());
+    s.port.send(std::vector<uint8_t>(1 << 20, 0x55));  // 90 s of line time at 115200
+    s.settle(200);  // what arrives while the buffer is full is lost, as on a UART
+    s.port.send(buildCmd2(cmd2::READ_VERSION));
+    EXPECT_TRUE(s.until(5000, [&] { return s.rx.rec.HARDWARE_TYPE == 4; }));
+    EXPECT_NE(s.sim.stderrText().find("receive buffer overflow"), std::string::npos) << s.sim.stderrText();
+}

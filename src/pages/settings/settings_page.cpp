@@ -256,7 +256,7 @@ void ProgramSettingsPage::pageShown() {
 
 void ProgramSettingsPage::readSettings() {
     IniFile ini;
-    ini.load(station().dataPath(QStringLiteral("MainSet.INI")).toStdString());
+    station().loadSettingsFile(ini, QStringLiteral("MainSet.INI"));
     selectButton(linkKind, ini.readInteger("LINK", "Mode", 0));
     const int baud = ini.readInteger("COM_SET", "COM_Baud", 0);
     // An index outside the list selects nothing and leaves the rate empty.
@@ -276,9 +276,8 @@ void ProgramSettingsPage::readSettings() {
 }
 
 void ProgramSettingsPage::writeSettings() {
-    const std::string path = station().dataPath(QStringLiteral("MainSet.INI")).toStdString();
     IniFile ini;
-    ini.load(path);  // other keys and sections stay as they are
+    ini.load(station().dataPath(QStringLiteral("MainSet.INI")).toStdString());  // other keys and sections stay
     ini.writeInteger("LINK", "Mode", linkKind->checkedId());
     // A rate typed by hand is not one of the list's entries: no index.
     ini.writeInteger("COM_SET", "COM_Baud", baudBox->findText(baudBox->currentText(), Qt::MatchExactly));
@@ -289,7 +288,7 @@ void ProgramSettingsPage::writeSettings() {
     ini.writeBool("Data_Check", "Enable", sumCheckSwitch->isChecked());
     ini.writeBool("MAVLINK", "Enable", mavlinkSwitch->isChecked());
     ini.writeInteger("3D", "Model", modelChoice->checkedId());
-    ini.save(path);
+    station().saveSettingsFile(ini, QStringLiteral("MainSet.INI"));
 }
 
 QString ProgramSettingsPage::linkKindText() const {

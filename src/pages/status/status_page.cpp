@@ -39,7 +39,7 @@ QLabel* big(QWidget* parent, const char* name) {
     auto* l = new QLabel(QStringLiteral("0.0"), parent);
     l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1ee6a2;"));
+    l->setProperty("bigValue", true);
     return l;
 }
 
@@ -196,6 +196,17 @@ bool StatusPage::eventFilter(QObject* o, QEvent* e) {
 void StatusPage::refreshTick() {
     // A stray tick while another page is shown does nothing.
     if (!isCurrentPage()) return;
+    // Values that are no longer live stay on screen, greyed, until the next
+    // frame comes.
+    const bool stale = !station().recordFresh();
+    if (stale != stale_) {
+        stale_ = stale;
+        for (QWidget* w : findChildren<QLineEdit*>()) setStale(w, stale);
+        for (QLabel* l : {flightMode, armed, gpsState, altitudeValue, speedHorizontal, speedVertical, rollValue,
+                          pitchValue, yawValue})
+            setStale(l, stale);
+        for (Instrument* i : findChildren<Instrument*>()) i->setDimmed(stale);
+    }
     setText(flightMode, flightModeText(rec_.FLY_MODEL));
     setText(armed, rec_.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
     auto one = [](float v) { return numberText(static_cast<double>(v), 1); };

@@ -61,6 +61,7 @@ public:
     QWidget* indicatorPanel = nullptr;
     Scene3DView* scene = nullptr;
     PivotAngles pivot;                 // the model pivot after the last tick
+    bool stale() const { return stale_; }  // the values shown are not live
 
 protected:
     void pageShown() override;
@@ -71,6 +72,7 @@ private:
     const FlightRecord& rec_;
     QTimer tim_ui;
     QElapsedTimer clock_;
+    bool stale_ = false;
 };
 
 }  // namespace orq
