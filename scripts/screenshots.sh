@@ -7,10 +7,14 @@ export ORQ_BIN=$PWD/build/src/cli/orq
 export ORQ_DATA_DIR=$(mktemp -d)
 trap 'rm -rf "$ORQ_DATA_DIR"' EXIT
 shoot() {
+  local name=$1 page=$2 after=$3
+  shift 3
   xvfb-run -a -s "-screen 0 1280x800x24" build/src/app/orq-station --demo \
-    --screenshot "docs/screenshots/$1.png" --page "$2" --after "${3:-4000}"
-  echo "docs/screenshots/$1.png"
+    --screenshot "docs/screenshots/$name.png" --page "$page" --after "$after" "$@"
+  echo "docs/screenshots/$name.png"
 }
 shoot status 飞控状态 6000
-shoot settings 程序设置
-shoot help 帮助信息
+shoot wave 飞控波形 8000 --wave fc
+shoot timed 定时波形 8000 --timed Ang.rol,Ang.pit,Ang.yaw
+shoot settings 程序设置 4000
+shoot help 帮助信息 4000

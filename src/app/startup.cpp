@@ -8,8 +8,15 @@
 
 #include <cstdio>
 
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "flight_wave_page.h"
 #include "main_window.h"
+#include "record_channels.h"
 #include "station.h"
+#include "timed_wave_page.h"
+#include "wave_view.h"
 
 namespace orq {
 
@@ -37,6 +44,17 @@ int parseStartOptions(const QStringList& args, StartOptions* opt, QString* error
             bool ok = false;
             if (value(&v)) opt->afterMs = v.toInt(&ok);
             if (!ok || opt->afterMs < 0) return *error = QStringLiteral("--after needs milliseconds"), 2;
+        } else if (a == QLatin1String("--wave")) {
+            if (!value(&opt->wave) || (opt->wave != QLatin1String("fc") && opt->wave != QLatin1String("user")))
+                return *error = QStringLiteral("--wave needs fc or user"), 2;
+        } else if (a == QLatin1String("--timed")) {
+            if (!value(&v)) return *error = QStringLiteral("--timed needs channels, e.g. Ang.rol,Ang.pit"), 2;
+            opt->timed = v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString& c : opt->timed) {
+                const int i = channelIndex(c.toLatin1().constData());
+                if (i <= 0 || i >= kTimedChannels) return *error = QStringLiteral("--timed: no channel ") + c, 2;
+            }
+            if (opt->timed.size() > TimedWavePage::kCurves) return *error = QStringLiteral("--timed: at most 20 channels"), 2;
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             *error = QStringLiteral("the ground station");
             return -1;
@@ -64,6 +82,16 @@ StartActions::~StartActions() {
 
 void StartActions::run() {
     if (opt_.demo) startDemo();
+    if (!opt_.wave.isEmpty())
+        window_.page<FlightWavePage>()->setMode(opt_.wave == QLatin1String("fc") ? WaveMode::Flight : WaveMode::User);
+    if (!opt_.timed.isEmpty()) {
+        TimedWavePage* timed = window_.page<TimedWavePage>();
+        for (int i = 0; i < opt_.timed.size(); ++i) {
+            timed->selector[i]->setCurrentText(opt_.timed[i]);
+            timed->view->legendBox[i]->setChecked(true);
+        }
+        if (!timed->sampling()) timed->startStop();
+    }
     if (!opt_.page.isEmpty() && opt_.screenshot.isEmpty()) window_.showPage(opt_.page);
     if (!opt_.screenshot.isEmpty()) QTimer::singleShot(opt_.afterMs, this, [this] { takeScreenshot(); });
 }

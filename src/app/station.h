@@ -18,6 +18,7 @@
 #include "pid_table.h"
 #include "port_watcher.h"
 #include "receiver.h"
+#include "record_channels.h"
 #include "workers.h"
 
 namespace orq {
@@ -43,6 +44,7 @@ public:
     Worker pidWorker;          // the PID write sequence
     Worker uploadWorker;       // the firmware upload
     PortWatcher ports;         // serial adapters coming and going
+    FlowValues opticalFlow;    // the newest OPTICAL_FLOW values of the MAVLink monitor
 
     // The one log operation: callable from any thread; lines reach
     // logLine() on the user-interface thread in the order of the calls.

@@ -1,7 +1,9 @@
 // Notices serial adapters that appear or go away, as the device-change
-// notice does elsewhere: a cheap scan of the system's ports once a second.
+// notice does elsewhere: the device folder is watched and the system's
+// ports scanned when it changes (or once a second where it cannot be).
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -26,6 +28,8 @@ signals:
 
 private:
     QTimer timer_;
+    QTimer settle_;
+    QFileSystemWatcher watcher_;
     QStringList ports_;
 };
 

@@ -113,7 +113,7 @@ static const ReportLayout kLayouts[] = {
     ORQ_LAYOUT(fn::STATUS, "STATUS", 12, kStatus, "姿态、高度、飞行模式、解锁状态；波形曲线9..11；CSV触发"),
     ORQ_LAYOUT(fn::SENSER, "SENSER", 18, kSenser, "原始传感器数据；波形曲线0..8；CSV触发"),
     ORQ_LAYOUT(fn::RCDATA, "RCDATA", 20, kRcData, "遥控通道"),
-    ORQ_LAYOUT(fn::GPSDATA, "GPSDATA", 16, kGps, "GPS数据"),
+    ORQ_LAYOUT(fn::GPSDATA, "GPSDATA", 16, kGps, "GPS数据；波形曲线14、15（纬度、经度）"),
     ORQ_LAYOUT(fn::POWER, "POWER", 4, kPower, "电压与电流"),
     ORQ_LAYOUT(fn::MOTO, "MOTO", 16, kMoto, "电机输出；波形曲线16..19"),
     ORQ_LAYOUT(fn::SENSER2, "SENSER2", 6, kSenser2, "气压高度与超声高度；波形曲线12、13"),
@@ -226,7 +226,7 @@ const char* const* csvEventItems(size_t* count) {
 const char* waveCurveTitle(int curve) {
     static const char* const titles[wave_curve::COUNT] = {
         "ACC_X", "ACC_Y", "ACC_Z", "GYRO_X", "GYRO_Y", "GYRO_Z", "MAG_X", "MAG_Y", "MAG_Z", "ROL",
-        "PIT",   "YAW",   "ALT_BAR", "ALT_CSB", "NULL", "NULL", "MOTO1", "MOTO2", "MOTO3", "MOTO4",
+        "PIT",   "YAW",   "ALT_BAR", "ALT_CSB", "GPS_LAT", "GPS_LNG", "MOTO1", "MOTO2", "MOTO3", "MOTO4",
     };
     return curve >= 0 && curve < wave_curve::COUNT ? titles[curve] : "";
 }

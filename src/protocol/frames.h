@@ -160,6 +160,8 @@ constexpr int SENSER_FIRST = 0;   // ACC_X..MAG_Z = 0..8
 constexpr int STATUS_FIRST = 9;   // ROL, PIT, YAW = 9..11
 constexpr int ALT_BAR = 12;
 constexpr int ALT_CSB = 13;
+constexpr int GPS_LAT = 14;       // GPSDATA's position
+constexpr int GPS_LNG = 15;
 constexpr int MOTO_FIRST = 16;    // MOTO1..MOTO4 = 16..19
 constexpr int COUNT = 20;
 }  // namespace wave_curve

@@ -60,7 +60,6 @@ struct FlightRecord {
     // true so that the error indicator shows until the first good frame.
     bool DATA_ERROR = true;
     bool CSV_WRITE_ENABLE = false;
-    bool WAVE1_Scroll_Enable = false;
 };
 
 // Calls v.scalar(name, value) for every scalar field in record order, then

@@ -46,6 +46,12 @@ void WaveFeed::onFrame(const FrameView& f) {
                 AdvanceWaveCount();
                 break;
             }
+            case fn::GPSDATA:
+                // The position goes on the two curves no other frame feeds.
+                StageWavePoint(wave_curve::GPS_LAT, static_cast<float>(rec_.Gps_Data.Lat));
+                StageWavePoint(wave_curve::GPS_LNG, static_cast<float>(rec_.Gps_Data.Lng));
+                AdvanceWaveCount();
+                break;
             case fn::SENSER2:
                 StageWavePoint(wave_curve::ALT_BAR, rec_.ALT_BAR);
                 StageWavePoint(wave_curve::ALT_CSB, rec_.ALT_CSB);

@@ -1,5 +1,6 @@
 // What the flight-controller waveform gets from the decoder: in
-// flight-controller mode the fixed report frames stage their channels, in
+// flight-controller mode the fixed report frames stage their channels (GPS
+// latitude and longitude on curves 14 and 15, which nothing else feeds), in
 // user mode the user frames stage the user data slots; each frame that
 // staged something takes the next sample position, and after every
 // accepted frame the staged points are handed to the chart's store.

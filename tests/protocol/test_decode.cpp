@@ -171,19 +171,22 @@ TEST(Decode, WaveformStagingOrderAndCounter) {
     t.wave.WAVE_ZOOM[13] = 2;
     t.feed(concat({report(fn::MOTO, {0, 10, 0, 20, 0, 30, 0, 40, 0, 50, 0, 60, 0, 70, 0, 80}),
                    report(fn::SENSER2, {0, 0, 0, 100, 0, 50}),
-                   report(fn::GPSDATA, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}));
+                   report(fn::GPSDATA, {3, 12, 0x07, 0x5B, 0xCD, 0x15, 0xF8, 0xA4, 0x32, 0xEB, 0, 0, 0, 0, 0, 0})}));
     EXPECT_EQ(t.count("plot 16 3 10"), 1);
     EXPECT_EQ(t.count("plot 19 3 40"), 1);
     EXPECT_EQ(t.count("plot 12 4 1"), 1);
     EXPECT_EQ(t.count("plot 13 4 1"), 1);  // 0.5 times its zoom factor 2
-    EXPECT_EQ(t.wave.WAVE_XCNT, 5);       // GPS stages nothing
+    // The position on the two curves nothing else feeds.
+    EXPECT_EQ(t.count("plot 14 5 12.3456793"), 1);
+    EXPECT_EQ(t.count("plot 15 5 -12.3456793"), 1);
+    EXPECT_EQ(t.wave.WAVE_XCNT, 6);
 
     // "关": frames change the record, not the waveform.
     t.wave.mode = WaveMode::Off;
     t.log.clear();
     t.feed(senser);
     EXPECT_EQ(t.count("plot"), 0);
-    EXPECT_EQ(t.wave.WAVE_XCNT, 5);
+    EXPECT_EQ(t.wave.WAVE_XCNT, 6);
     // "清除缓存": the count restarts and the next frame is not plotted.
     t.wave.mode = WaveMode::Flight;
     t.wave.clear();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -95,6 +96,8 @@ TEST(Golden, FeedsGiveTheRecordedOutputs) {
         std::string events;
         for (const auto& l : g.out) events += l + "\n";
         const std::string base = c.name;
+        // Run with ORQ_GOLDEN_PRINT set to see the digests of a deliberate change.
+        if (std::getenv("ORQ_GOLDEN_PRINT")) std::printf("%s.events %s\n", c.name, digest(events).c_str());
         EXPECT_EQ(digest(events), want[base + ".events"]) << base;
         EXPECT_EQ(digest(terminal.RX1_TEXT), want[base + ".rx1"]) << base;
         EXPECT_EQ(digest(display.RX2_TEXT), want[base + ".rx2"]) << base;

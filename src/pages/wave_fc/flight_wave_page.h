@@ -1,0 +1,37 @@
+// "飞控波形": curves of the frames as they are decoded, in flight-controller
+// mode (the fixed report frames' channels) or user mode (the 20 user data
+// slots), following the newest data.
+#pragma once
+
+#include "page.h"
+#include "wave_feed.h"
+
+class QPushButton;
+
+namespace orq {
+
+class WaveView;
+
+class FlightWavePage : public Page, private WaveSink {
+    Q_OBJECT
+public:
+    explicit FlightWavePage(Station& station, QWidget* parent = nullptr);
+    ~FlightWavePage() override;
+
+    // "飞控数据", "用户数据", "关".
+    void setMode(WaveMode mode);
+    WaveMode mode() const { return feed.mode; }
+    void saveSettings() override;
+
+    WaveFeed feed;
+    WaveView* view = nullptr;
+    QPushButton* flightButton = nullptr;
+    QPushButton* userButton = nullptr;
+    QPushButton* offButton = nullptr;
+
+private:
+    void plot(int curve, int64_t x, float y) override;
+    void showMode();
+};
+
+}  // namespace orq

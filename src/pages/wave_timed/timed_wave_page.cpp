@@ -1,0 +1,136 @@
+#include "timed_wave_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "ini_file.h"
+#include "record_channels.h"
+#include "station.h"
+#include "wave_view.h"
+
+namespace orq {
+
+namespace {
+const QString kSettingsFile = QStringLiteral("WAVESET3.INI");
+}
+
+TimedWavePage::TimedWavePage(Station& st, QWidget* parent) : Page(st, parent) {
+    setObjectName(QStringLiteral("TForm_wave3"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    view = new WaveView(WAVE_XCNT, true, this);
+    selectorPanel_ = new QWidget(view);
+    selectorPanel_->setObjectName(QStringLiteral("selectors"));
+    selectorPanel_->setAutoFillBackground(true);
+    selectorPanel_->setStyleSheet(QStringLiteral("QComboBox { min-width: 40px; }"));
+    auto* grid = new QGridLayout(selectorPanel_);
+    grid->setContentsMargins(4, 2, 4, 2);
+    for (int i = 0; i < kCurves; ++i) {
+        auto* number = new QLabel(QString::number(i + 1), selectorPanel_);
+        selector[i] = new QComboBox(selectorPanel_);
+        selector[i]->setObjectName(QStringLiteral("cbb_wave_%1").arg(i + 1));
+        for (int item = 0; item < kTimedChannels; ++item) selector[i]->addItem(QString::fromLatin1(channelName(item)));
+        selector[i]->setCurrentIndex(0);  // "Null": channel choices are not kept between runs
+        selector[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        selector[i]->setMinimumContentsLength(6);
+        connect(selector[i], &QComboBox::currentIndexChanged, this, [this] { showTitles(); });
+        grid->addWidget(number, (i / 10), (i % 10) * 2);
+        grid->addWidget(selector[i], (i / 10), (i % 10) * 2 + 1);
+    }
+    view->topRow->addWidget(selectorPanel_, 1);
+    v->addWidget(view);
+
+    startButton = new QPushButton(QStringLiteral("开始"), view);
+    startButton->setObjectName(QStringLiteral("RzButton_begin"));
+    startButton->setToolTip(QStringLiteral("点击切换波形绘制开关"));
+    view->toolRow->addWidget(startButton);
+    view->toolRow->addWidget(new QLabel(QStringLiteral("刷新间隔/ms"), view));
+    interval = new QSpinBox(view);
+    interval->setObjectName(QStringLiteral("nbe_time"));
+    interval->setRange(1, 100000);
+    view->toolRow->addWidget(interval);
+    connect(startButton, &QPushButton::clicked, this, &TimedWavePage::startStop);
+
+    // The selectors stand on the chart's background.
+    connect(view, &WaveView::backgroundChanged, this, [this](const QColor& c) {
+        QPalette p = selectorPanel_->palette();
+        p.setColor(QPalette::Window, c);
+        selectorPanel_->setPalette(p);
+        selectorPanel_->setStyleSheet(
+            QStringLiteral("QWidget#selectors { background-color: %1; } QComboBox { min-width: 40px; }").arg(c.name()));
+    });
+    IniFile ini;
+    st.loadSettingsFile(ini, kSettingsFile);
+    view->settings.load(ini, false, true);
+    view->applySettings();
+    interval->setValue(view->settings.drawTime);
+
+    tim1.setTimerType(Qt::PreciseTimer);
+    connect(&tim1, &QTimer::timeout, this, &TimedWavePage::sample);
+    connect(&st, &Station::refreshTick, this, &TimedWavePage::followStep);
+    connect(&st, &Station::cleared, this, [this] { view->clear(); });
+}
+
+void TimedWavePage::showTitles() {
+    // The legend names what each curve samples.
+    QStringList titles;
+    for (int i = 0; i < kCurves; ++i)
+        titles << (selector[i]->currentIndex() > 0 ? selector[i]->currentText() : QStringLiteral("Series%1").arg(i + 1));
+    view->setTitles(titles);
+}
+
+void TimedWavePage::startStop() {
+    if (!tim1.isActive()) {
+        startButton->setText(QStringLiteral("暂停"));
+        startButton->setStyleSheet(
+            QStringLiteral("background-color: %1; color: white;").arg(QApplication::palette().color(QPalette::Highlight).name()));
+        // The interval is taken now; a change while sampling waits for the next start.
+        tim1.start(interval->value());
+    } else {
+        startButton->setText(QStringLiteral("开始"));
+        startButton->setStyleSheet(QStringLiteral("background-color: #ff8000; color: black;"));
+        tim1.stop();
+    }
+}
+
+void TimedWavePage::sample() {
+    const FlightRecord& rec = station().rx.rec;
+    bool any = false;
+    for (int i = 0; i < kCurves; ++i) {
+        const int item = selector[i]->currentIndex();
+        if (item <= 0) continue;  // "Null"
+        // The curve's scale factor applies here as on the other waveform.
+        const double v = channelValue(item, rec, station().opticalFlow) * static_cast<double>(view->settings.zoom[i]);
+        view->history.curve[i].append(WAVE_XCNT, static_cast<float>(v));
+        any = true;
+    }
+    if (any) ++WAVE_XCNT;
+    // Short intervals page a whole page ahead here, not in the follow step.
+    const double before = view->paging.axisMax;
+    view->paging.timedTick(WAVE_XCNT, interval->value());
+    if (view->paging.axisMax != before) view->pagingChanged();
+}
+
+void TimedWavePage::followStep() {
+    if (!tim1.isActive()) return;
+    const double before = view->paging.axisMax;
+    const bool repaint = view->paging.timedFollowStep(WAVE_XCNT, interval->value());
+    if (repaint || view->paging.axisMax != before) view->pagingChanged();
+}
+
+void TimedWavePage::saveSettings() {
+    view->undoZoom();
+    view->settings.pagenum = static_cast<int>(view->paging.pagenum);
+    view->settings.drawTime = interval->value();
+    IniFile ini;
+    station().loadSettingsFile(ini, kSettingsFile);
+    view->settings.save(ini, true);
+    station().saveSettingsFile(ini, kSettingsFile);
+}
+
+}  // namespace orq
