@@ -17,4 +17,6 @@ shoot status 飞控状态 6000
 shoot wave 飞控波形 8000 --wave fc
 shoot timed 定时波形 8000 --timed Ang.rol,Ang.pit,Ang.yaw
 shoot settings 程序设置 4000
+shoot pid 飞控设置 4000 --click btn_read_set
+shoot firmware 固件升级 4000 --click btn_readinfo
 shoot help 帮助信息 4000

@@ -1,8 +1,10 @@
 #include "page_table.h"
 
 #include "empty_page.h"
+#include "firmware_page.h"
 #include "flight_wave_page.h"
 #include "help_page.h"
+#include "pid_settings_page.h"
 #include "settings_page.h"
 #include "status_page.h"
 #include "timed_wave_page.h"
@@ -28,9 +30,9 @@ const std::vector<PageRow>& pageTable() {
         {"飞控波形", "数据波形", "TabSheet_wave_fast", "HELP_WAVE", make<FlightWavePage>},
         {"定时波形", "数据波形", "TabSheet_wave_time", "HELP_WAVE3", make<TimedWavePage>},
         {"飞控状态", nullptr, "TabSheet_state", "HELP_STATE", make<StatusPage>},
-        {"飞控设置", nullptr, "TabSheet_set", "HELP_SET", make<EmptyPage>},
+        {"飞控设置", nullptr, "TabSheet_set", "HELP_SET", make<PidSettingsPage>},
         {"飞行控制", nullptr, "TabSheet_control", "HELP_CONTROL", make<EmptyPage>},
-        {"固件升级", nullptr, "TabSheet_binup", "HELP_BINUP", make<EmptyPage>},
+        {"固件升级", nullptr, "TabSheet_binup", "HELP_BINUP", make<FirmwarePage>},
         {"EXCEL", "其他功能", "TabSheet_excel", "HELP_EXCEL", make<EmptyPage>},
         {"二维波形", "其他功能", "TabSheet_wave2", nullptr, make<Wave2DPage>},
         {"MavLink", "其他功能", "TabSheet_mavlink", nullptr, make<EmptyPage>},

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPixmap>
@@ -44,6 +45,9 @@ int parseStartOptions(const QStringList& args, StartOptions* opt, QString* error
             bool ok = false;
             if (value(&v)) opt->afterMs = v.toInt(&ok);
             if (!ok || opt->afterMs < 0) return *error = QStringLiteral("--after needs milliseconds"), 2;
+        } else if (a == QLatin1String("--click")) {
+            if (!value(&v)) return *error = QStringLiteral("--click needs button names, e.g. btn_read_set"), 2;
+            opt->click = v.split(QLatin1Char(','), Qt::SkipEmptyParts);
         } else if (a == QLatin1String("--wave")) {
             if (!value(&opt->wave) || (opt->wave != QLatin1String("fc") && opt->wave != QLatin1String("user")))
                 return *error = QStringLiteral("--wave needs fc or user"), 2;
@@ -92,6 +96,15 @@ void StartActions::run() {
         }
         if (!timed->sampling()) timed->startStop();
     }
+    if (!opt_.click.isEmpty())
+        // A second lets the demo board start answering.
+        QTimer::singleShot(1000, this, [this] {
+            for (const QString& name : opt_.click) {
+                auto* b = window_.findChild<QAbstractButton*>(name);
+                if (b) b->click();
+                else std::fprintf(stderr, "orq-station: no button \"%s\"\n", name.toUtf8().constData());
+            }
+        });
     if (!opt_.page.isEmpty() && opt_.screenshot.isEmpty()) window_.showPage(opt_.page);
     if (!opt_.screenshot.isEmpty()) QTimer::singleShot(opt_.afterMs, this, [this] { takeScreenshot(); });
 }

@@ -21,11 +21,12 @@ struct StartOptions {
     int afterMs = 3000;
     QString wave;             // "fc" or "user": the flight-controller waveform's mode at start
     QStringList timed;        // the timed waveform's channels, sampling from the start
+    QStringList click;        // buttons (by object name) clicked a second after start
 };
 
 inline constexpr const char* kStationUsage =
     "orq-station [-fast] [--demo] [--page CAPTION] [--screenshot FILE [--after MS]]\n"
-    "            [--wave fc|user] [--timed CHANNEL,...]";
+    "            [--wave fc|user] [--timed CHANNEL,...] [--click BUTTON,...]";
 // Reads the command line (arguments[0] is the program). Returns 0 to start,
 // 2 for bad usage (with `error` set), -1 when only help was asked for.
 int parseStartOptions(const QStringList& arguments, StartOptions* opt, QString* error);

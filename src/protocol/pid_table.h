@@ -31,12 +31,15 @@ public:
 // The text form of a PID set: one "group P I D" line per group. Groups of a
 // report that did not arrive (`reported[k - 1]` false) become one comment
 // line, so they are never taken for values and the text still loads. With
-// `names`, each group's name (if any) goes on a comment line before it.
+// `names`, each group's name (if any) goes on a comment line "# name: ..."
+// before it.
 std::string formatPidText(const PidValues& values, const bool reported[6], const std::string* names = nullptr);
 
 // Reads "group P I D" lines (group 1..18, values 0..65535, blank lines and
 // comments allowed); groups not listed stay 65535. On a malformed line
-// returns false with `error` naming the line and nothing in `out` changed.
-bool parsePidText(const std::string& text, PidValues* out, std::string* error);
+// returns false with `error` naming the line and nothing changed. With
+// `names` (18 of them), a "# name: ..." line right before a group's line
+// gives that group's name.
+bool parsePidText(const std::string& text, PidValues* out, std::string* error, std::string* names = nullptr);
 
 }  // namespace orq

@@ -4,6 +4,7 @@
 #include "firmware.h"
 #include "frames.h"
 #include "helpers.h"
+#include "pid_table.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -145,5 +146,43 @@ TEST(Tables, LayoutsAgreeWithThemselves) {
             end = fl.offset + wireWidth(fl.wire);
         }
         EXPECT_EQ(end, all[i].length) << all[i].name;
+    }
+}
+
+TEST(PidText, NamesRoundTripAndAMalformedLineIsNamed) {
+    orq::PidValues v = orq::noPidValues();
+    v[0] = {1500, 20, 300};
+    v[7] = {0, 0, 0};
+    std::string names[18];
+    names[7] = "Alt hold";
+    const bool all[6] = {true, true, true, true, true, true};
+    const std::string text = orq::formatPidText(v, all, names);
+    orq::PidValues back{};
+    std::string got[18], err;
+    ASSERT_TRUE(orq::parsePidText(text, &back, &err, got)) << err;
+    EXPECT_EQ(back, v);
+    EXPECT_EQ(got[7], "Alt hold");
+    EXPECT_EQ(got[0], "");
+
+    // Files edited on another desktop; a plain comment names nothing.
+    ASSERT_TRUE(orq::parsePidText("# gains\r\n# name: Roll\r\n1 1 2 3\r\n# spare\r\n2 4 5 6\r\n", &back, &err, got)) << err;
+    EXPECT_EQ(got[0], "Roll");
+    EXPECT_EQ(got[1], "");
+    EXPECT_EQ(back[1], (std::array<int32_t, 3>{4, 5, 6}));
+
+    const struct {
+        const char* text;
+        const char* line;
+    } bad[] = {
+        {"1 1 2 3\n19 1 2 3\n", "line 2"},
+        {"\n\n1 1 2 -3\n", "line 3"},
+        {"1 1 2 3 4\n", "line 1"},
+        {"1 1 2\n", "line 1"},
+    };
+    for (const auto& b : bad) {
+        orq::PidValues untouched = v;
+        EXPECT_FALSE(orq::parsePidText(b.text, &untouched, &err, got)) << b.text;
+        EXPECT_EQ(err.rfind(b.line, 0), 0u) << err;
+        EXPECT_EQ(untouched, v);
     }
 }
