@@ -20,3 +20,7 @@ shoot settings 程序设置 4000
 shoot pid 飞控设置 4000 --click btn_read_set
 shoot firmware 固件升级 4000 --click btn_readinfo
 shoot help 帮助信息 4000
+shoot terminal 基本收发 4000
+# The simulator's user frame layout, as a user would have set it up.
+cp resources/samples/RX2SET-sim.INI "$ORQ_DATA_DIR/RX2SET.INI"
+shoot frames 高级收码 4000

@@ -11,9 +11,9 @@ PACKAGES=(
   qt6-declarative-dev qt6-quick3d-dev qt6-shadertools-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-quick3d libgl1-mesa-dri
-  libhidapi-dev libxlsxwriter-dev libqcustomplot-dev libqcustomplot2.1-qt6
+  libhidapi-dev libxlsxwriter-dev libqcustomplot-dev libqcustomplot2.1-qt6 libsdl2-dev
   xvfb xauth socat
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-dejavu-core
 )
 
 missing=()

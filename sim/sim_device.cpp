@@ -1,6 +1,7 @@
 #include "sim_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,20 +16,12 @@ constexpr double kPi = 3.14159265358979323846;
 // Report kinds in the order they are scheduled.
 enum Kind {
     K_STATUS, K_SENSER, K_SENSER2, K_RCDATA, K_GPS, K_POWER, K_MOTO,
-    K_USER1, K_USER2, K_USER3, K_HEARTBEAT, K_FLOW, K_COUNT
+    K_USER1, K_USER2, K_USER3, K_HEARTBEAT, K_FLOW, K_FLOW_RAD, K_COUNT
 };
+static_assert(K_COUNT == SimDevice::kReportKinds, "one schedule slot per kind");
 
 int16_t s16(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 uint16_t u16(double v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0, 65535.0))); }
-
-uint16_t crcX25(const uint8_t* d, size_t n, uint16_t crc) {
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t tmp = static_cast<uint8_t>(d[i] ^ (crc & 0xFF));
-        tmp = static_cast<uint8_t>(tmp ^ (tmp << 4));
-        crc = static_cast<uint16_t>((crc >> 8) ^ (tmp << 8) ^ (tmp << 3) ^ (tmp >> 4));
-    }
-    return crc;
-}
 
 void putLe(uint8_t* p, const void* v, size_t n) { std::memcpy(p, v, n); }  // x86 and ARM boards are little-endian
 
@@ -163,6 +156,12 @@ void SimDevice::onRc(orq_dt_t* dt, const uint16_t ch[10]) {
     SimDevice* s = self(dt);
     std::copy(ch, ch + 10, s->rc_);
     s->rcSeen_ = s->now_;
+    if (!s->opt_.rcLog.empty()) {
+        // Wall-clock arrival, for the rhythm of the station's stick frames.
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::ofstream(s->opt_.rcLog, std::ios::app) << us << "\n";
+    }
 }
 
 void SimDevice::onPid(orq_dt_t* dt, uint8_t k, const uint16_t v[9]) {
@@ -235,13 +234,8 @@ void SimDevice::sendVersion() {
     ORQ_DT_SendVer(&dt_, 4, 100, 210, 400, 105);
 }
 
-void SimDevice::sendMavlink(uint8_t msgId, const uint8_t* payload, uint8_t len, uint8_t crcExtra) {
-    std::vector<uint8_t> m = {0xFE, len, mavSeq_++, 1, 100, msgId};
-    m.insert(m.end(), payload, payload + len);
-    uint16_t crc = crcX25(m.data() + 1, m.size() - 1, 0xFFFF);
-    crc = crcX25(&crcExtra, 1, crc);
-    m.push_back(static_cast<uint8_t>(crc & 0xFF));
-    m.push_back(static_cast<uint8_t>(crc >> 8));
+void SimDevice::sendMavlink(const MavMessageInfo& msg, const uint8_t* payload) {
+    const std::vector<uint8_t> m = mavlinkFrame(opt_.mavlink, mavSeq_++, 1, 100, msg, payload);
     writeBytes(this, m.data(), static_cast<uint16_t>(m.size()));
 }
 
@@ -390,7 +384,7 @@ void SimDevice::sendReport(int kind, double t) {
             p[6] = armed ? 0x80 : 0;
             p[7] = 4;    // active
             p[8] = 3;    // MAVLink version
-            sendMavlink(0, p, sizeof p, 50);
+            sendMavlink(kMavHeartbeat, p);
             break;
         }
         case K_FLOW: {
@@ -407,7 +401,31 @@ void SimDevice::sendReport(int kind, double t) {
             putLe(p + 22, &fy, 2);
             p[24] = 0;
             p[25] = static_cast<uint8_t>(180 + 60 * std::sin(t / 4));
-            sendMavlink(100, p, sizeof p, 175);
+            sendMavlink(kMavOpticalFlow, p);
+            break;
+        }
+        case K_FLOW_RAD: {
+            uint8_t p[44];
+            const uint64_t usec = static_cast<uint64_t>(t * 1e6);
+            const uint32_t integration = 20000, sinceDistance = 5000;
+            const float ix = static_cast<float>(0.02 * std::sin(t)), iy = static_cast<float>(0.015 * std::cos(t));
+            const float gx = static_cast<float>(0.01 * std::sin(2 * t)), gy = static_cast<float>(0.01 * std::cos(2 * t));
+            const float gz = static_cast<float>(0.005 * std::sin(t / 2));
+            const float dist = static_cast<float>(std::max(alt, 0.3));
+            const int16_t temperature = s16(3150 + 50 * std::sin(t / 30));  // centi-degrees
+            putLe(p, &usec, 8);
+            putLe(p + 8, &integration, 4);
+            putLe(p + 12, &ix, 4);
+            putLe(p + 16, &iy, 4);
+            putLe(p + 20, &gx, 4);
+            putLe(p + 24, &gy, 4);
+            putLe(p + 28, &gz, 4);
+            putLe(p + 32, &sinceDistance, 4);
+            putLe(p + 36, &dist, 4);
+            putLe(p + 40, &temperature, 2);
+            p[42] = 0;
+            p[43] = static_cast<uint8_t>(180 + 60 * std::sin(t / 4));
+            sendMavlink(kMavOpticalFlowRad, p);
             break;
         }
         default:

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "ORQ_DT.h"
+#include "mavlink.h"
 
 namespace orq::sim {
 
 struct SimOptions {
     double rate = 50;          // report frames per second, per kind
     bool userFrames = false;   // F1..F3 with the layout in sim_device.cpp
-    bool mavlink = false;      // MAVLink 1 HEARTBEAT and OPTICAL_FLOW
+    int mavlink = 0;           // HEARTBEAT, OPTICAL_FLOW and OPTICAL_FLOW_RAD in MAVLink 1 or 2; 0 none
     double drop = 0;           // probability a frame is lost, either direction
     double corrupt = 0;        // probability a frame is damaged, either direction
     double resend = 0;         // probability of a spurious resend request
@@ -27,6 +28,7 @@ struct SimOptions {
     int eraseMs = 1000;        // time the chip erase takes
     uint32_t seed = 1;
     std::string flashOut;      // where a verified image is written
+    std::string rcLog;         // arrival times of the station's stick frames, one per line (µs)
     bool verify = true;        // answer the end frame with the image's verdict
     long baud = 115200;
 };
@@ -43,6 +45,8 @@ public:
 
 class SimDevice {
 public:
+    // Kinds of report the device schedules (status, sensors, ... MAVLink).
+    static constexpr int kReportKinds = 13;
     SimDevice(const SimOptions& opt, Output& out, std::function<void(const std::string&)> log);
 
     void receive(const uint8_t* data, size_t len, double now);
@@ -81,7 +85,7 @@ private:
     void sendReport(int kind, double t);
     void sendPidReports();
     void sendVersion();
-    void sendMavlink(uint8_t msgId, const uint8_t* payload, uint8_t len, uint8_t crcExtra);
+    void sendMavlink(const MavMessageInfo& msg, const uint8_t* payload);
 
     SimOptions opt_;
     Output& out_;
@@ -100,7 +104,7 @@ private:
     uint16_t pid_[54];
     uint16_t rc_[10];
     double rcSeen_ = -1e9;     // when stick commands last arrived
-    double nextDue_[12];
+    double nextDue_[kReportKinds];
     uint8_t mavSeq_ = 0;
     uint16_t userCounter_ = 0;
 

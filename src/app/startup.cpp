@@ -119,7 +119,8 @@ void StartActions::startDemo() {
     if (orq.isEmpty()) orq = QStringLiteral("orq");
     demoSim_ = new QProcess(this);
     demoSim_->setStandardErrorFile(QProcess::nullDevice());
-    QStringList args = {QStringLiteral("sim"), QStringLiteral("--pty")};
+    // The user frames too, so that the custom frame page has something to decode.
+    QStringList args = {QStringLiteral("sim"), QStringLiteral("--pty"), QStringLiteral("--user-frames")};
     args += qEnvironmentVariable("ORQ_DEMO_SIM_ARGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     demoSim_->start(orq, args);
     if (!demoSim_->waitForStarted(3000) || !demoSim_->waitForReadyRead(3000)) {

@@ -48,6 +48,7 @@ Station::~Station() {
     stopWorkers();
     rx.unsubscribe(&pid);
     rx.unsubscribe(this);
+    rx.unsubscribeChunks(&mavlink);
 }
 
 void Station::onFrame(const FrameView& f) {
@@ -138,6 +139,10 @@ bool Station::toggleLink(QString* error) {
 void Station::setMavlinkHandOff(bool on) {
     if (on == mavlinkHandOff_) return;
     mavlinkHandOff_ = on;
+    if (on)
+        rx.subscribeChunks(&mavlink);
+    else
+        rx.unsubscribeChunks(&mavlink);
     emit mavlinkHandOffChanged(on);
 }
 

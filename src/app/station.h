@@ -15,6 +15,7 @@
 
 #include "ini_file.h"
 #include "link_manager.h"
+#include "mavlink.h"
 #include "pid_table.h"
 #include "port_watcher.h"
 #include "receiver.h"
@@ -44,7 +45,7 @@ public:
     Worker pidWorker;          // the PID write sequence
     Worker uploadWorker;       // the firmware upload
     PortWatcher ports;         // serial adapters coming and going
-    FlowValues opticalFlow;    // the newest OPTICAL_FLOW values of the MAVLink monitor
+    MavlinkMonitor mavlink;    // fed while the "MavLink" switch is on
 
     // The one log operation: callable from any thread; lines reach
     // logLine() on the user-interface thread in the order of the calls.
@@ -62,6 +63,8 @@ public:
     // flight control and vision control are what the user's flips start
     // and stop.
     bool mavlinkHandOff() const { return mavlinkHandOff_; }
+    // The newest OPTICAL_FLOW values of the MAVLink monitor.
+    const FlowValues& opticalFlow() const { return mavlink.MAV_DATA_optical_flow; }
     void setMavlinkHandOff(bool on);
     bool mavlinkRefresh() const { return mavlinkRefresh_; }
     void setMavlinkRefresh(bool on);

@@ -14,6 +14,7 @@
 #include "file_io.h"
 #include "ini_file.h"
 #include "json_out.h"
+#include "mavlink.h"
 #include "pid_table.h"
 #include "receiver.h"
 
@@ -32,7 +33,8 @@ public:
 };
 
 const char kUsage[] =
-                 "usage: orq decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] FILE|-\n";
+                 "usage: orq decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] [--mavlink] FILE|-\n"
+                 "  --mavlink  also look for MAVLink messages, as the station's MavLink switch does\n";
 
 int usage(const std::string& msg) { return usageError("decode", msg, kUsage); }
 
@@ -62,7 +64,7 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error) {
 
 int runDecode(int argc, char** argv) {
     size_t chunk = 4096;
-    bool hid = false, sumCheck = true, events = false;
+    bool hid = false, sumCheck = true, events = false, mavlink = false;
     std::string rx2set, file;
     bool haveFile = false;
     for (int i = 0; i < argc; ++i) {
@@ -78,6 +80,8 @@ int runDecode(int argc, char** argv) {
             sumCheck = false;
         } else if (a == "--events") {
             events = true;
+        } else if (a == "--mavlink") {
+            mavlink = true;
         } else if (a == "--rx2set") {
             if (i + 1 >= argc) return usage("--rx2set needs a file");
             rx2set = argv[++i];
@@ -92,6 +96,8 @@ int runDecode(int argc, char** argv) {
     if (!haveFile) return usage("no input file");
 
     Receiver rx;
+    MavlinkMonitor mav;
+    if (mavlink) rx.subscribeChunks(&mav);
     EventPrinter printer;
     if (events) rx.subscribe(&printer);
     // As the settings page shows them, 65535 until a report arrives.
@@ -137,7 +143,9 @@ int runDecode(int argc, char** argv) {
            ",\"Data_Check_Get\":" + std::to_string(rx.ack.Data_Check_Get.load()) +
            "},\"iap\":{\"Data_IAPCommand\":" + std::to_string(rx.ack.Data_IAPCommand.load()) +
            ",\"Data_IAPCommand_Data1\":" + std::to_string(rx.ack.Data_IAPCommand_Data1.load()) +
-           ",\"Data_IAPCommand_Data2\":" + std::to_string(rx.ack.Data_IAPCommand_Data2.load()) + "}}\n";
+           ",\"Data_IAPCommand_Data2\":" + std::to_string(rx.ack.Data_IAPCommand_Data2.load()) + "}";
+    if (mavlink) out += ",\"mavlink\":" + mavlinkJson(mav);
+    out += "}\n";
     std::fputs(out.c_str(), stdout);
     return 0;
 }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
+
+#include "mavlink.h"
 
 namespace orq {
 
@@ -70,6 +73,30 @@ std::string recordJson(const FlightRecord& rec) {
     forEachRecordField(rec, JsonVisitor{out});
     out += '}';
     return out;
+}
+
+namespace {
+template <typename R>
+std::string fieldsJson(const R& r) {
+    std::string out = "{";
+    visitFields(r, [&](const char* name, auto v) {
+        if (out.size() > 1) out += ',';
+        out += std::string("\"") + name + "\":";
+        if constexpr (std::is_floating_point_v<decltype(v)>)
+            out += jsonNumber(v);
+        else
+            out += std::to_string(+v);
+    });
+    return out + "}";
+}
+}  // namespace
+
+std::string mavlinkJson(const MavlinkMonitor& m) {
+    return "{\"last_seq\":" + std::to_string(m.mav_last_seq) + ",\"lost\":" + std::to_string(m.MAV_DATA_LOST) +
+           ",\"messages\":" + std::to_string(m.messages) + ",\"messages_v2\":" + std::to_string(m.messagesV2) +
+           ",\"crc_errors\":" + std::to_string(m.crcErrors) + ",\"other_messages\":" + std::to_string(m.otherMessages) +
+           ",\"optical_flow\":" + fieldsJson(m.MAV_DATA_optical_flow) +
+           ",\"optical_flow_rad\":" + fieldsJson(m.MAV_DATA_optical_flow_rad) + "}";
 }
 
 }  // namespace orq

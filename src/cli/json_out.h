@@ -16,4 +16,9 @@ inline std::string jsonNumber(double v) { return jsonNumber(v, 17); }
 
 std::string recordJson(const FlightRecord& rec);
 
+class MavlinkMonitor;
+// The MAVLink monitor's state: sequence, loss score (without the refresh's
+// decay), counts and the newest values of the two flow messages.
+std::string mavlinkJson(const MavlinkMonitor& m);
+
 }  // namespace orq

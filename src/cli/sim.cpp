@@ -29,9 +29,11 @@ std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
 const char kUsage[] =
-                 "usage: orq sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink]\n"
+                 "usage: orq sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
                  "               [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--erase-ms MS] [--seed N]\n"
-                 "               [--flash-out FILE] [--no-verify]\n"
+                 "               [--flash-out FILE] [--no-verify] [--rc-log FILE]\n"
+                 "  --mavlink    HEARTBEAT, OPTICAL_FLOW and OPTICAL_FLOW_RAD in MAVLink 1 (or 2) framing\n"
+                 "  --rc-log     append the arrival time (µs, steady clock) of each stick frame to FILE\n"
                  "  --no-verify  behave as an older bootloader: no verdict after the end frame\n";
 
 int usage(const std::string& msg) { return usageError("sim", msg, kUsage); }
@@ -111,7 +113,13 @@ int runSim(int argc, char** argv) {
         } else if (a == "--user-frames") {
             opt.userFrames = true;
         } else if (a == "--mavlink") {
-            opt.mavlink = true;
+            // An optional version: 1 (the default) or 2.
+            opt.mavlink = 1;
+            if (i + 1 < argc && (std::strcmp(argv[i + 1], "1") == 0 || std::strcmp(argv[i + 1], "2") == 0))
+                opt.mavlink = argv[++i][0] - '0';
+        } else if (a == "--rc-log") {
+            if (!(v = value("file"))) return usage("--rc-log needs a file");
+            opt.rcLog = v;
         } else if (a == "--drop" || a == "--corrupt" || a == "--resend") {
             double* p = a == "--drop" ? &opt.drop : a == "--corrupt" ? &opt.corrupt : &opt.resend;
             if (!(v = value("p")) || !parseProbability(v, p)) return usage(a + " needs a probability from 0 to 1");

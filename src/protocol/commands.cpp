@@ -128,4 +128,30 @@ uint16_t crc16Arc(const uint8_t* data, size_t len, uint16_t crc) {
     return crc;
 }
 
+void appendSendCheck(std::string& bytes, SendCheck check) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    switch (check) {
+        case SendCheck::None:
+            break;
+        case SendCheck::Sum8: {
+            uint8_t sum = 0;
+            for (size_t i = 0; i < bytes.size(); ++i) sum = static_cast<uint8_t>(sum + p[i]);
+            bytes += static_cast<char>(sum);
+            break;
+        }
+        case SendCheck::Crc16Arc: {
+            const uint16_t crc = crc16Arc(p, bytes.size());
+            bytes += static_cast<char>(crc >> 8);
+            bytes += static_cast<char>(crc & 0xFF);
+            break;
+        }
+        case SendCheck::Crc16Modbus: {
+            const uint16_t crc = crc16Arc(p, bytes.size(), 0xFFFF);
+            bytes += static_cast<char>(crc & 0xFF);
+            bytes += static_cast<char>(crc >> 8);
+            break;
+        }
+    }
+}
+
 }  // namespace orq

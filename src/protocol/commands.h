@@ -51,6 +51,15 @@ Bytes buildFirmwareData(uint16_t number, const uint8_t* data, size_t n);
 std::string HexTextToBytes(const std::string& text);
 
 // CRC-16/ARC: reflected polynomial 0x8005, initial 0, no final XOR.
+// CRC-16/MODBUS is the same with the initial value 0xFFFF.
 uint16_t crc16Arc(const uint8_t* data, size_t len, uint16_t crc = 0);
+
+// What a terminal send slot may append to its bytes: this protocol's SUM
+// (the low byte of the sum of all bytes), CRC-16/ARC high byte first (as
+// this protocol writes its CRCs), CRC-16/MODBUS low byte first (as Modbus
+// RTU does).
+enum class SendCheck { None = 0, Sum8 = 1, Crc16Arc = 2, Crc16Modbus = 3 };
+constexpr int kSendChecks = 4;
+void appendSendCheck(std::string& bytes, SendCheck check);
 
 }  // namespace orq

@@ -3,15 +3,13 @@
 // offers (GPS, altitudes, power, user data).
 #pragma once
 
+#include "mavlink.h"
 #include "record.h"
 
 namespace orq {
 
 // The newest optical-flow values of the MAVLink monitor.
-struct FlowValues {
-    float flow_comp_m_x = 0;
-    float flow_comp_m_y = 0;
-};
+using FlowValues = T_mavlink_optical_flow;
 
 // "Null", "Acc.x" .. "flow_m_y": the timed waveform's items.
 constexpr int kTimedChannels = 33;

@@ -206,4 +206,14 @@ void BlinkLabel::leaveEvent(QEvent*) {
 
 void BlinkLabel::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
 
+void checkOnly(QButtonGroup* group, int id) {
+    if (QAbstractButton* b = group->button(id)) {
+        b->setChecked(true);
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+}
+
 }  // namespace orq

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QTimer>
@@ -119,6 +120,10 @@ private:
 // Greys a read-out (a field or a value label) while what it shows is not
 // live; the theme gives the colours (property "stale").
 void setStale(QWidget* w, bool stale);
+
+// Checks button `id` of an exclusive group, or none when `id` names no
+// button (a value from a settings file outside the range).
+void checkOnly(QButtonGroup* group, int id);
 
 // Sets a label's or a field's text only when it changed: setting the same
 // text again still repaints the widget and its group.

@@ -78,7 +78,8 @@ struct Firmware : PageAlone<FirmwarePage> {
 std::vector<uint8_t> headerFile(uint8_t type, uint16_t hw, uint16_t sw, const std::vector<uint8_t>& image) {
     std::vector<uint8_t> f = {'O', 'R', 'Q', type, static_cast<uint8_t>(hw >> 8), static_cast<uint8_t>(hw),
                               static_cast<uint8_t>(sw >> 8), static_cast<uint8_t>(sw), 0, 0};
-    f.insert(f.end(), image.begin(), image.end());
+    f.resize(10 + image.size());
+    std::copy(image.begin(), image.end(), f.begin() + 10);
     return f;
 }
 

@@ -223,14 +223,18 @@ TEST(Framing, TerminalHandOffAsHexOrBytes) {
     t.terminal.enabled = true;
     t.feed(b);
     EXPECT_EQ(t.terminal.RX1_TEXT, "01AB6869");
+    EXPECT_EQ(t.terminal.RX1_RAW, std::string("\x01\xAB" "hi"));
+    // As text: a control character as its picture, a stray byte as U+FFFD.
     t.terminal.hex = false;
     t.terminal.RX1_TEXT.clear();
+    t.terminal.RX1_RAW.clear();
     t.feed(b);
-    EXPECT_EQ(t.terminal.RX1_TEXT, std::string("\x01\xAB" "hi"));
+    EXPECT_EQ(t.terminal.RX1_TEXT, "\u2401\uFFFDhi");
+    EXPECT_EQ(t.terminal.RX1_RAW, std::string("\x01\xAB" "hi"));
     // A subscriber that left hears nothing more.
     t.rx.unsubscribeChunks(&t.terminal);
     t.feed(b);
-    EXPECT_EQ(t.terminal.RX1_TEXT, std::string("\x01\xAB" "hi"));
+    EXPECT_EQ(t.terminal.RX1_TEXT, "\u2401\uFFFDhi");
 }
 
 TEST(Framing, HidReportCountIsLimitedToTheReport) {

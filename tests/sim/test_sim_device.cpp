@@ -1,6 +1,8 @@
 // The virtual flight controller driven directly, without a line.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cstring>
 
@@ -184,17 +186,8 @@ TEST(PacedLine, CarriesTheBaudRateAndRepliesFirst) {
 }
 
 TEST(SimDevice, MavlinkMessagesAreWellFormed) {
-    SimOptions o;
-    o.mavlink = true;
-    o.rate = 20;
-    struct Raw : Output {
-        std::vector<Bytes> frames;
-        void reply(std::vector<uint8_t> f, double) override { frames.push_back(std::move(f)); }
-        void telemetry(std::vector<uint8_t> f) override { frames.push_back(std::move(f)); }
-        bool telemetryRoom() const override { return true; }
-    } out;
-    SimDevice dev(o, out, [](const std::string&) {});
-    for (double t = 0; t < 2.0; t += 0.005) dev.tick(t);
+    // An oracle of the test's own: the X.25 CRC and the CRC_EXTRA bytes of
+    // the three messages, from the MAVLink definitions.
     auto x25 = [](const uint8_t* d, size_t n, uint16_t crc) {
         for (size_t i = 0; i < n; ++i) {
             uint8_t tmp = static_cast<uint8_t>(d[i] ^ (crc & 0xFF));
@@ -203,30 +196,46 @@ TEST(SimDevice, MavlinkMessagesAreWellFormed) {
         }
         return crc;
     };
-    int heartbeats = 0, flows = 0;
-    uint8_t lastSeq = 0;
-    for (const auto& f : out.frames) {
-        if (f[0] != 0xFE) continue;
-        ASSERT_EQ(f.size(), f[1] + 8u);
-        const uint8_t id = f[5];
-        const uint8_t extra = id == 0 ? 50 : 175;
-        uint16_t crc = x25(f.data() + 1, f.size() - 3, 0xFFFF);
-        crc = x25(&extra, 1, crc);
-        EXPECT_EQ(f[f.size() - 2], crc & 0xFF);
-        EXPECT_EQ(f[f.size() - 1], crc >> 8);
-        if (heartbeats + flows > 0) {
-            EXPECT_EQ(f[2], static_cast<uint8_t>(lastSeq + 1));
+    const std::map<uint32_t, std::pair<uint8_t, uint8_t>> known = {{0, {9, 50}}, {100, {26, 175}}, {106, {44, 138}}};
+    for (const int version : {1, 2}) {
+        SimOptions o;
+        o.mavlink = version;
+        o.rate = 20;
+        struct Raw : Output {
+            std::vector<Bytes> frames;
+            void reply(std::vector<uint8_t> f, double) override { frames.push_back(std::move(f)); }
+            void telemetry(std::vector<uint8_t> f) override { frames.push_back(std::move(f)); }
+            bool telemetryRoom() const override { return true; }
+        } out;
+        SimDevice dev(o, out, [](const std::string&) {});
+        for (double t = 0; t < 2.0; t += 0.005) dev.tick(t);
+        std::map<uint32_t, int> count;
+        int n = 0;
+        uint8_t lastSeq = 0;
+        for (const auto& f : out.frames) {
+            if (f[0] != (version == 1 ? 0xFE : 0xFD)) {
+                ASSERT_EQ(f[0], 0xAA);  // the board's own reports
+                continue;
+            }
+            const size_t header = version == 1 ? 6 : 10;
+            ASSERT_EQ(f.size(), f[1] + header + 2u);
+            const uint32_t id = version == 1 ? f[5] : static_cast<uint32_t>(f[7] | f[8] << 8 | f[9] << 16);
+            ASSERT_TRUE(known.count(id)) << id;
+            if (version == 1)
+                EXPECT_EQ(f[1], known.at(id).first);
+            else
+                EXPECT_LE(f[1], known.at(id).first);  // trailing zero bytes dropped
+            uint16_t crc = x25(f.data() + 1, f.size() - 3, 0xFFFF);
+            crc = x25(&known.at(id).second, 1, crc);
+            EXPECT_EQ(f[f.size() - 2], crc & 0xFF);
+            EXPECT_EQ(f[f.size() - 1], crc >> 8);
+            const uint8_t seq = f[version == 1 ? 2 : 4];
+            if (n++ > 0) EXPECT_EQ(seq, static_cast<uint8_t>(lastSeq + 1));
+            lastSeq = seq;
+            ++count[id];
         }
-        lastSeq = f[2];
-        if (id == 0) {
-            EXPECT_EQ(f[1], 9);
-            ++heartbeats;
-        } else {
-            EXPECT_EQ(id, 100);
-            EXPECT_EQ(f[1], 26);
-            ++flows;
-        }
+        EXPECT_EQ(count[0], 2) << version;
+        EXPECT_NEAR(count[100], 40, 2) << version;
+        EXPECT_NEAR(count[106], 40, 2) << version;
     }
-    EXPECT_EQ(heartbeats, 2);
-    EXPECT_NEAR(flows, 40, 2);
 }

@@ -95,8 +95,8 @@ void Wave2DPage::startStop() {
 
 void Wave2DPage::sample() {
     const FlightRecord& rec = station().rx.rec;
-    const double x = channelValue(xData->currentIndex(), rec, station().opticalFlow);
-    const double y = channelValue(yData->currentIndex(), rec, station().opticalFlow);
+    const double x = channelValue(xData->currentIndex(), rec, station().opticalFlow());
+    const double y = channelValue(yData->currentIndex(), rec, station().opticalFlow());
     // The curve runs through the points in the order they were taken.
     curve_->data()->add(QCPCurveData(t_, x, y));
     t_ += 1;

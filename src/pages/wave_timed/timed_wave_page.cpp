@@ -105,7 +105,7 @@ void TimedWavePage::sample() {
         const int item = selector[i]->currentIndex();
         if (item <= 0) continue;  // "Null"
         // The curve's scale factor applies here as on the other waveform.
-        const double v = channelValue(item, rec, station().opticalFlow) * static_cast<double>(view->settings.zoom[i]);
+        const double v = channelValue(item, rec, station().opticalFlow()) * static_cast<double>(view->settings.zoom[i]);
         view->history.curve[i].append(WAVE_XCNT, static_cast<float>(v));
         any = true;
     }

@@ -1,0 +1,93 @@
+#include "mavlink_page.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "mavlink.h"
+#include "station.h"
+#include "widgets.h"
+
+namespace orq {
+
+MavlinkPage::MavlinkPage(Station& st, QWidget* parent) : Page(st, parent) {
+    setObjectName(QStringLiteral("TForm_mavlink"));
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("信号强度"), this));
+    signal = new QProgressBar(this);
+    signal->setObjectName(QStringLiteral("RzProgressBar_xhqd"));
+    signal->setRange(0, 100);
+    signal->setValue(0);
+    top->addWidget(signal, 1);
+    v->addLayout(top);
+    counts = new QLabel(this);
+    counts->setToolTip(QStringLiteral("在“程序设置”中打开“MavLink”开关后，地面站在接收数据中查找光流传感器的MAVLink 1/2消息"
+                                      "（HEARTBEAT、OPTICAL_FLOW、OPTICAL_FLOW_RAD），逐条校验CRC"));
+    v->addWidget(counts);
+    v->addStretch(1);
+
+    grid = new QTableWidget(10, 100, this);
+    grid->setObjectName(QStringLiteral("RzStringGrid_mavdata"));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultSectionSize(120);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setMinimumHeight(10 * grid->verticalHeader()->defaultSectionSize() + 20);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 100; ++c) grid->setItem(r, c, new QTableWidgetItem);
+    // A selected cell's text is the grid's hint: long values can be read whole.
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (QTableWidgetItem* it = grid->item(r, c)) grid->setToolTip(it->text());
+    });
+    v->addWidget(grid);
+
+    timer.setObjectName(QStringLiteral("tmr_mavlink"));
+    timer.setInterval(100);
+    connect(&timer, &QTimer::timeout, this, &MavlinkPage::refresh);
+    connect(&st, &Station::mavlinkRefreshChanged, this, [this](bool on) {
+        if (on)
+            timer.start();
+        else
+            timer.stop();
+    });
+    show();
+}
+
+void MavlinkPage::refresh() {
+    show();
+    station().mavlink.decay();
+}
+
+void MavlinkPage::show() {
+    MavlinkMonitor& m = station().mavlink;
+    int item = 0;
+    auto put = [&](const char* name, auto value) {
+        const int col = 2 * (item / 10), row = item % 10;
+        setTextIfChanged(grid->item(row, col), QString::fromLatin1(name));
+        setTextIfChanged(grid->item(row, col + 1), QString::fromStdString(mavValueText(value)));
+        ++item;
+    };
+    visitFields(m.MAV_DATA_optical_flow, [&](const char* name, auto value) {
+        put(std::string(name) == "time_usec" ? "flow_time_usec" : name, value);
+    });
+    visitFields(m.MAV_DATA_optical_flow_rad, [&](const char* name, auto value) {
+        put(std::string(name) == "time_usec" ? "flow_rad_time_usec" : name, value);
+    });
+    signal->setValue(m.signalPercent());
+    setTextIfChanged(counts, QStringLiteral("消息 %1（MAVLink 2：%2）  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  "
+                                            "CRC错误 %6  其他消息 %7  最后序号 %8")
+                                 .arg(m.messages)
+                                 .arg(m.messagesV2)
+                                 .arg(m.flowMessages)
+                                 .arg(m.flowRadMessages)
+                                 .arg(m.heartbeats)
+                                 .arg(m.crcErrors)
+                                 .arg(m.otherMessages)
+                                 .arg(m.mav_last_seq));
+}
+
+}  // namespace orq
