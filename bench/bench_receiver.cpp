@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "frames.h"
+#include "mavlink.h"
 #include "receiver.h"
 #include "wave_feed.h"
 
@@ -70,6 +71,58 @@ void BM_Receive(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(rx.framesAccepted), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Receive)->Arg(1)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// A capture of a flow sensor beside the board: MAVLink 1 and 2 HEARTBEAT,
+// OPTICAL_FLOW and OPTICAL_FLOW_RAD between the board's report frames, 64 MiB.
+const std::vector<uint8_t>& mixedStream() {
+    static const std::vector<uint8_t> s = [] {
+        const std::vector<uint8_t> reports = makeStream(1 << 20);
+        std::mt19937 rng(99);
+        std::vector<uint8_t> out;
+        out.reserve(64u << 20);
+        size_t r = 0;
+        uint8_t seq = 0;
+        const orq::MavMessageInfo* kinds[] = {&orq::kMavOpticalFlow, &orq::kMavOpticalFlowRad, &orq::kMavOpticalFlow,
+                                              &orq::kMavHeartbeat};
+        while (out.size() < (64u << 20)) {
+            for (int i = 0; i < 3; ++i) {
+                const orq::MavMessageInfo& m = *kinds[(seq + i) % 4];
+                uint8_t p[64];
+                for (auto& b : p) b = static_cast<uint8_t>(rng() % 3 ? rng() : 0);
+                const auto f = orq::mavlinkFrame(seq % 2 + 1, seq, 1, 100, m, p);
+                ++seq;
+                out.insert(out.end(), f.begin(), f.end());
+            }
+            const size_t n = std::min<size_t>(200, reports.size() - r);
+            out.insert(out.end(), reports.begin() + static_cast<long>(r), reports.begin() + static_cast<long>(r + n));
+            r = (r + n) % reports.size();
+        }
+        return out;
+    }();
+    return s;
+}
+
+void BM_MixedReceive(benchmark::State& state) {
+    const std::vector<uint8_t>& stream = mixedStream();
+    orq::Receiver rx;
+    for (auto _ : state)
+        for (size_t at = 0; at < stream.size(); at += 4096) rx.DATA_ANL(stream.data() + at, std::min<size_t>(4096, stream.size() - at));
+    benchmark::DoNotOptimize(rx.rec);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_MixedReceive)->Unit(benchmark::kMillisecond);
+
+void BM_MixedMavlink(benchmark::State& state) {
+    const std::vector<uint8_t>& stream = mixedStream();
+    orq::MavlinkMonitor mon;
+    for (auto _ : state)
+        for (size_t at = 0; at < stream.size(); at += 4096) mon.MAV_DATA_ANL(stream.data() + at, std::min<size_t>(4096, stream.size() - at));
+    benchmark::DoNotOptimize(mon.MAV_DATA_optical_flow);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+    state.counters["msgs/s"] = benchmark::Counter(static_cast<double>(mon.messages), benchmark::Counter::kIsRate);
+    state.counters["crc_errors"] = static_cast<double>(mon.crcErrors);
+}
+BENCHMARK(BM_MixedMavlink)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

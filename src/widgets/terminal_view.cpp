@@ -131,7 +131,10 @@ void TerminalView::trim() {
         first.start = cut;
         rows_ += rowsOf(first);
     }
-    buf_.remove(0, cut - base_);
+    // A copy of what is kept, with room for the bound: the text never takes
+    // more than the bound and one append, however long the pane runs.
+    buf_ = buf_.mid(cut - base_);
+    buf_.reserve(capacity_ + capacity_ / 16);
     droppedChars_ += static_cast<quint64>(cut - base_);
     droppedBytes_ += bytes;
     base_ = cut;

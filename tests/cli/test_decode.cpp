@@ -4,6 +4,8 @@
 #include "cli_run.h"
 #include "frames.h"
 #include "helpers.h"
+#include "mavlink.h"
+#include "sim_process.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -142,4 +144,39 @@ TEST(DecodeCli, EventsOfALiveStreamAppearAsFramesArrive) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(has(got, "{\"bytes\":9,\"frames\":1,")) << got;
+}
+
+// A capture of the simulated flow sensor, in both MAVLink versions, read by
+// the command and by the monitor itself.
+TEST(DecodeCli, MavlinkReportOfASimulatorCapture) {
+    auto number = [](const std::string& json, const std::string& key, size_t from) {
+        const size_t at = json.find("\"" + key + "\":", from);
+        return at == std::string::npos ? std::string("?") : json.substr(at + key.size() + 3, json.find_first_of(",}", at) - at - key.size() - 3);
+    };
+    for (const char* version : {"1", "2"}) {
+        SimProcess sim({"--mavlink", version, "--rate", "100", "--baud", "921600"});
+        ASSERT_TRUE(sim.ok());
+        PtyClient pty(sim.path());
+        std::string capture;
+        pty.pump(1000, [&](const uint8_t* d, size_t n) { capture.append(reinterpret_cast<const char*>(d), n); });
+        const std::string path = writeTemp("mavlink.bin", capture);
+        const CliResult r = runOrq("decode --mavlink " + path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        MavlinkMonitor m;
+        m.MAV_DATA_ANL(reinterpret_cast<const uint8_t*>(capture.data()), capture.size());
+        ASSERT_GT(m.flowRadMessages, 50u) << version;
+        const size_t mav = r.out.find("\"mavlink\":{");
+        ASSERT_NE(mav, std::string::npos) << r.out;
+        EXPECT_EQ(number(r.out, "messages", mav), std::to_string(m.messages));
+        EXPECT_EQ(number(r.out, "messages_v2", mav), version[0] == '2' ? std::to_string(m.messages) : "0");
+        EXPECT_EQ(number(r.out, "crc_errors", mav), "0");
+        EXPECT_EQ(number(r.out, "last_seq", mav), std::to_string(m.mav_last_seq));
+        EXPECT_EQ(number(r.out, "lost", mav), std::to_string(m.MAV_DATA_LOST));
+        const size_t rad = r.out.find("\"optical_flow_rad\":{", mav);
+        ASSERT_NE(rad, std::string::npos);
+        EXPECT_EQ(number(r.out, "time_usec", rad), std::to_string(m.MAV_DATA_optical_flow_rad.time_usec));
+        EXPECT_EQ(number(r.out, "integration_time_us", rad), "20000");
+    }
+    // Without the option the report has no MAVLink part.
+    EXPECT_EQ(runOrq("decode " + writeTemp("empty.bin", std::string())).out.find("mavlink"), std::string::npos);
 }

@@ -175,7 +175,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     alwaysShow->setObjectName(QStringLiteral("chk_rx1_on"));
     alwaysShow->setToolTip(QStringLiteral("切换到其他页面时也继续接收显示"));
     saveButton = new QPushButton(QStringLiteral("保存接收"), rx);
-    saveButton->setToolTip(QStringLiteral("把接收区的文本，或收到的原始字节（最新16MB），保存到文件"));
+    saveButton->setToolTip(QStringLiteral("把接收区的文本，或收到的原始字节（最新8MB），保存到文件"));
     rg->addWidget(rxHex, 0, 0);
     rg->addWidget(rxChr, 0, 1);
     rg->addWidget(alwaysShow, 0, 2);
@@ -197,7 +197,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     pane->setObjectName(QStringLiteral("edt_rx1"));
     rv->addWidget(pane, 1);
     rxInfo = new QLabel(rxPanel);
-    rxInfo->setToolTip(QStringLiteral("接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新16MB的原始数据")
+    rxInfo->setToolTip(QStringLiteral("接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新8MB的原始数据")
                            .arg(TerminalView::kDefaultCapacity >> 20));
     rv->addWidget(rxInfo);
     split->addWidget(sendPanel);
@@ -292,7 +292,8 @@ void BasicTerminalPage::flush() {
     raw_.append(feed_.RX1_RAW.data(), static_cast<qsizetype>(feed_.RX1_RAW.size()));
     if (raw_.size() > kRawCapacity + kRawCapacity / 4) {
         const qsizetype drop = raw_.size() - kRawCapacity;
-        raw_.remove(0, drop);
+        raw_ = raw_.right(kRawCapacity);
+        raw_.reserve(kRawCapacity + kRawCapacity / 4);
         rawDropped_ += static_cast<quint64>(drop);
     }
     feed_.RX1_TEXT.clear();

@@ -31,8 +31,9 @@ class BasicTerminalPage : public Page {
     Q_OBJECT
 public:
     static constexpr int kSlots = 5;
-    // The received bytes kept for "保存接收": the newest 16 MiB.
-    static constexpr qsizetype kRawCapacity = qsizetype(16) << 20;
+    // The received bytes kept for "保存接收": the newest 8 MiB (nearly three
+    // minutes of a 500000-baud line, twelve at 115200).
+    static constexpr qsizetype kRawCapacity = qsizetype(8) << 20;
 
     explicit BasicTerminalPage(Station& station, QWidget* parent = nullptr);
     ~BasicTerminalPage() override;
