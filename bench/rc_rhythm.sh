@@ -17,12 +17,16 @@ export ORQ_DEMO_SIM_ARGS="--rc-log $log"
 xvfb-run -a -s "-screen 0 1280x800x24" \
   timeout -s INT $((DURATION + 5)) "$STATION" -fast --demo --page 飞行控制 --click sSlider_flycontrol >/dev/null 2>&1 || true
 # The first two seconds are start-up; the last second may be cut off.
-sort -n "$log" | awk -v d="$DURATION" '
-  { t[NR] = $1 }
+sorted=$(mktemp)
+sort -n "$log" >"$sorted"
+first=$(( $(head -1 "$sorted") + 2000000 ))
+last=$(( first + (DURATION - 3) * 1000000 ))
+awk -v a="$first" -v b="$last" '$1 >= a && $1 <= b' "$sorted" >"$log"
+frames=$(wc -l <"$log")
+awk 'NR > 1 { printf "%.3f\n", ($1 - p) / 1000 } { p = $1 }' "$log" | sort -n | awk -v n="$frames" -v span=$((DURATION - 3)) '
+  { iv[NR] = $1 }
   END {
-    first = t[1] + 2e6; last = first + (d - 3) * 1e6; n = 0
-    for (i = 2; i <= NR; ++i) if (t[i - 1] >= first && t[i] <= last) iv[++n] = (t[i] - t[i - 1]) / 1000
-    asort(iv)
-    printf "%d frames in %.0f s (%d due at 20 ms); interval median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
-      n + 1, (last - first) / 1e6, (last - first) / 20000 + 1, iv[int(n / 2) + 1], iv[int(n * 0.99) + 1], iv[n]
+    printf "%d frames in %d s (%d due at 20 ms); interval median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+      n, span, span * 50, iv[int(NR / 2) + 1], iv[int(NR * 0.99) + 1], iv[NR]
   }'
+rm -f "$sorted"

@@ -24,3 +24,5 @@ shoot terminal 基本收发 4000
 # The simulator's user frame layout, as a user would have set it up.
 cp resources/samples/RX2SET-sim.INI "$ORQ_DATA_DIR/RX2SET.INI"
 shoot frames 高级收码 4000
+shoot control 飞行控制 4000 --click sSlider_flycontrol
+ORQ_DEMO_SIM_ARGS="--mavlink 2" shoot mavlink MavLink 4000 --click sSlider_mavlink
