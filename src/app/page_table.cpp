@@ -1,6 +1,7 @@
 #include "page_table.h"
 
 #include "basic_terminal_page.h"
+#include "csv_page.h"
 #include "empty_page.h"
 #include "firmware_page.h"
 #include "flight_control_page.h"
@@ -37,7 +38,7 @@ const std::vector<PageRow>& pageTable() {
         {"飞控设置", nullptr, "TabSheet_set", "HELP_SET", make<PidSettingsPage>},
         {"飞行控制", nullptr, "TabSheet_control", "HELP_CONTROL", make<FlightControlPage>},
         {"固件升级", nullptr, "TabSheet_binup", "HELP_BINUP", make<FirmwarePage>},
-        {"EXCEL", "其他功能", "TabSheet_excel", "HELP_EXCEL", make<EmptyPage>},
+        {"EXCEL", "其他功能", "TabSheet_excel", "HELP_EXCEL", make<CsvPage>},
         {"二维波形", "其他功能", "TabSheet_wave2", nullptr, make<Wave2DPage>},
         {"MavLink", "其他功能", "TabSheet_mavlink", nullptr, make<MavlinkPage>},
         {"CAM", "其他功能", "TabSheet_cam", nullptr, make<EmptyPage>},

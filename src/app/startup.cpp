@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include "flight_wave_page.h"
 #include "main_window.h"
@@ -48,6 +50,10 @@ int parseStartOptions(const QStringList& args, StartOptions* opt, QString* error
         } else if (a == QLatin1String("--click")) {
             if (!value(&v)) return *error = QStringLiteral("--click needs button names, e.g. btn_read_set"), 2;
             opt->click = v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        } else if (a == QLatin1String("--set")) {
+            if (!value(&v) || !v.contains(QLatin1Char('=')))
+                return *error = QStringLiteral("--set needs NAME=VALUE, e.g. cbb_writeevt=ACC-X"), 2;
+            opt->set << v;
         } else if (a == QLatin1String("--wave")) {
             if (!value(&opt->wave) || (opt->wave != QLatin1String("fc") && opt->wave != QLatin1String("user")))
                 return *error = QStringLiteral("--wave needs fc or user"), 2;
@@ -95,6 +101,20 @@ void StartActions::run() {
             timed->view->legendBox[i]->setChecked(true);
         }
         if (!timed->sampling()) timed->startStop();
+    }
+    for (const QString& nv : opt_.set) {
+        const QString name = nv.section(QLatin1Char('='), 0, 0), value = nv.section(QLatin1Char('='), 1);
+        QWidget* w = window_.findChild<QWidget*>(name);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            combo->setCurrentText(value);
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->setText(value);
+        else if (auto* spin = qobject_cast<QSpinBox*>(w))
+            spin->setValue(value.toInt());
+        else if (auto* box = qobject_cast<QAbstractButton*>(w); box && box->isCheckable())
+            box->setChecked(value == QLatin1String("1"));
+        else
+            std::fprintf(stderr, "orq-station: nothing to set called \"%s\"\n", name.toUtf8().constData());
     }
     if (!opt_.click.isEmpty())
         // A second lets the demo board start answering.

@@ -22,11 +22,12 @@ struct StartOptions {
     QString wave;             // "fc" or "user": the flight-controller waveform's mode at start
     QStringList timed;        // the timed waveform's channels, sampling from the start
     QStringList click;        // buttons (by object name) clicked a second after start
+    QStringList set;          // "NAME=VALUE": a field, list, number or box (by object name) set at start
 };
 
 inline constexpr const char* kStationUsage =
     "orq-station [-fast] [--demo] [--page CAPTION] [--screenshot FILE [--after MS]]\n"
-    "            [--wave fc|user] [--timed CHANNEL,...] [--click BUTTON,...]";
+    "            [--wave fc|user] [--timed CHANNEL,...] [--set NAME=VALUE]... [--click BUTTON,...]";
 // Reads the command line (arguments[0] is the program). Returns 0 to start,
 // 2 for bad usage (with `error` set), -1 when only help was asked for.
 int parseStartOptions(const QStringList& arguments, StartOptions* opt, QString* error);

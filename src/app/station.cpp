@@ -120,7 +120,11 @@ void Station::drainLog() {
         lines.swap(logQueue_);
         logDrainPosted_ = false;
     }
-    for (const QString& line : lines) emit logLine(line);
+    for (const QString& line : lines) {
+        // Bench runs read the log on stderr.
+        if (tickStats_) std::fprintf(stderr, "log: %s\n", line.toUtf8().constData());
+        emit logLine(line);
+    }
 }
 
 void Station::setLinkSettings(const LinkSettings& s) {

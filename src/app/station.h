@@ -145,7 +145,7 @@ private:
     QString gpsStatus_;
     QElapsedTimer lastFrame_;
     QStringList unsaved_;   // settings files already reported as not written
-    // The refresh's rhythm, kept for bench runs (ORQ_TICK_STATS).
+    // The refresh's rhythm and the log on stderr, for bench runs (ORQ_TICK_STATS).
     const bool tickStats_;
     QElapsedTimer tickClock_;
     qint64 tickLast_ = -1, tickMax_ = 0, tickCount_ = 0, tickLate_ = 0;

@@ -7,8 +7,10 @@
 static void usage(FILE* to) {
     std::fputs(
         "usage: orq <command> [options]\n"
-        "  decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] FILE|-\n"
-        "  sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink]\n"
+        "  decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] [--mavlink] FILE|-\n"
+        "  csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE]\n"
+        "      (FILE | - | --port DEVICE [--baud N] [--seconds S])\n"
+        "  sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
         "      [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--seed N] [--flash-out FILE]\n"
 #ifdef ORQ_WITH_LINK
         "  flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] FILE\n"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     const std::string cmd = argv[1];
     if (cmd == "decode") return orq::runDecode(argc - 2, argv + 2);
     if (cmd == "sim") return orq::runSim(argc - 2, argv + 2);
+    if (cmd == "csv") return orq::runCsv(argc - 2, argv + 2);
 #ifdef ORQ_WITH_LINK
     if (cmd == "flash") return orq::runFlash(argc - 2, argv + 2);
     if (cmd == "pid") return orq::runPid(argc - 2, argv + 2);

@@ -16,6 +16,7 @@ public:
 
     int event = 0;                      // position in the write-event list, 0..32
     std::function<void()> writeRow;     // WriteDataToCSV
+    uint64_t events = 0;                // rows asked for
 
     void onFrame(const FrameView& frame) override;
     void onUserSlot(int slot, int32_t type, const uint8_t* field) override;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "cli_run.h"
+#include "helpers.h"
 #include "pid_table.h"
 #include "sim_process.h"
 
@@ -149,4 +150,20 @@ TEST(Cli, FlashSucceedsOnlyAsFarAsTheBootloaderConfirms) {
     const CliResult strict =
         runOrq("flash --port " + older.path() + " --baud 921600 --attempt-ms 300 --require-verify " + fw);
     EXPECT_EQ(strict.status, 3) << strict.out << strict.err;
+}
+
+TEST(Cli, CsvLogsALiveLinkForItsSeconds) {
+    SimProcess sim({"--baud", "500000", "--rate", "100"});
+    const std::string out = tempPath("live.csv");
+    const CliResult r = runOrq("csv --fields ACC_X,GYR_X --trigger Timer --rate 50 --port " + sim.path() +
+                               " --baud 500000 --seconds 2 --out " + out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string file = readFile(out);
+    int rows = 0;
+    for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2)) ++rows;
+    rows -= 4;  // the three leading lines and the empty last one
+    EXPECT_GE(rows, 50);   // 2 s at 19 ms: 105
+    EXPECT_LE(rows, 110);
+    EXPECT_EQ(file.substr(file.size() - 5), ",\r\n\r\n");
+    EXPECT_NE(file.find("\r\nACC_X,GYR_X,\r\n"), std::string::npos);
 }

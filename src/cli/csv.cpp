@@ -1,0 +1,218 @@
+// orq csv: the CSV recorder without a window: a capture (or standard input)
+// turned into the very file the station's EXCEL page writes for the same
+// frames, or a live link logged until a time is up or Ctrl+C.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "csv_recorder.h"
+#include "csv_trigger.h"
+#include "file_io.h"
+#include "frames.h"
+#include "ini_file.h"
+
+#ifdef ORQ_WITH_LINK
+#include <QTimer>
+
+#include "link_cli.h"
+#endif
+
+namespace orq {
+
+namespace {
+
+const char kUsage[] =
+    "usage: orq csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE]\n"
+    "               (FILE | - | --port DEVICE [--baud N] [--seconds S])\n"
+    "  NAMES  comma-separated column names: USER_DATA1..USER_DATA20, ACC_X, ACC_Y, ACC_Z, GYR_X, GYR_Y,\n"
+    "         GYR_Z, MAG_X, MAG_Y, MAG_Z, Angle_ROL, Angle_PIT, Angle_YAW\n"
+    "  ITEM   Timer (live links only), User_Data1..User_Data20, ACC-X .. MAG-Z, Angle-ROL, Angle-PIT, Angle-YAW\n"
+    "  --rate rows per second for Timer, 1..500 (default 100); --out FILE (default standard output)\n";
+
+int usage(const std::string& msg) { return usageError("csv", msg, kUsage); }
+
+std::atomic<bool> g_interrupted{false};
+void onSignal(int) { g_interrupted = true; }
+
+std::vector<std::string> split(const std::string& s) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at <= s.size()) {
+        const size_t comma = s.find(',', at);
+        const std::string part = s.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (!part.empty()) out.push_back(part);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return out;
+}
+
+int triggerIndex(const std::string& name) {
+    size_t n = 0;
+    const char* const* items = csvEventItems(&n);
+    for (size_t i = 0; i < n; ++i)
+        if (name == items[i]) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+int runCsv(int argc, char** argv) {
+    std::string fields, trigger, rx2set, out = "-", input, port, baud = "115200";
+    long long rate = 100, chunk = 4096, seconds = 0;
+    bool haveInput = false, haveSeconds = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string* v) {
+            if (i + 1 >= argc) return false;
+            *v = argv[++i];
+            return true;
+        };
+        auto count = [&](long long* v, long long lo, long long hi) {
+            return i + 1 < argc && parseCount(argv[++i], v) && *v >= lo && *v <= hi;
+        };
+        if (a == "--fields") {
+            if (!value(&fields)) return usage("--fields needs column names");
+        } else if (a == "--trigger") {
+            if (!value(&trigger)) return usage("--trigger needs an item");
+        } else if (a == "--rate") {
+            if (!count(&rate, 1, 500)) return usage("--rate needs rows per second from 1 to 500");
+        } else if (a == "--rx2set") {
+            if (!value(&rx2set)) return usage("--rx2set needs a file");
+        } else if (a == "--chunk") {
+            if (!count(&chunk, 1, 1 << 20)) return usage("--chunk must be a whole number from 1 to 1048576");
+        } else if (a == "--out") {
+            if (!value(&out)) return usage("--out needs a file");
+        } else if (a == "--port") {
+            if (!value(&port)) return usage("--port needs a device");
+        } else if (a == "--baud") {
+            long long b = 0;
+            if (!count(&b, 1, 12000000)) return usage("--baud needs a rate from 1 to 12000000");
+            baud = std::to_string(b);
+        } else if (a == "--seconds") {
+            if (!count(&seconds, 1, 100000000)) return usage("--seconds needs a whole number of seconds");
+            haveSeconds = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage("unknown option " + a);
+        } else {
+            if (haveInput) return usage("only one input file");
+            input = a;
+            haveInput = true;
+        }
+    }
+    if (fields.empty()) return usage("--fields is required");
+    if (trigger.empty()) return usage("--trigger is required");
+    std::vector<int> columns;
+    for (const std::string& f : split(fields)) {
+        const int c = csvColumnIndex(f);
+        if (c < 0) return usage("unknown field \"" + f + "\"");
+        columns.push_back(c);
+    }
+    const int event = triggerIndex(trigger);
+    if (event < 0) return usage("unknown trigger \"" + trigger + "\"");
+    const bool live = !port.empty();
+    if (live == haveInput) return usage(live ? "a capture file and --port together" : "no input: FILE, - or --port DEVICE");
+    if (!live && event == csv_event::TIMER)
+        return usage("the Timer trigger needs a live link (--port): a capture has no clock");
+    if (!live && haveSeconds) return usage("--seconds needs --port");
+
+    IniFile ini;
+    if (!rx2set.empty()) {
+        std::string err;
+        if (ini.load(rx2set, &err) != ReadResult::Ok) {
+            std::fprintf(stderr, "orq csv: %s\n", err.c_str());
+            return 2;
+        }
+    }
+
+    // The recorder and its trigger on a receive path, as the EXCEL page has them.
+    CsvRecorder recorder;
+    auto begin = [&](Receiver& rx, CsvTrigger& trig) {
+        rx.user.load(ini);
+        trig.event = event;
+        trig.writeRow = [&] { recorder.writeRow(rx.rec); };
+        rx.subscribe(&trig);
+        std::string err;
+        if (!recorder.start(out, columns, &err)) {
+            std::fprintf(stderr, "orq csv: %s\n", err.c_str());
+            return false;
+        }
+        rx.rec.CSV_WRITE_ENABLE = true;
+        return true;
+    };
+    auto end = [&](Receiver& rx, CsvTrigger& trig, int status) {
+        rx.rec.CSV_WRITE_ENABLE = false;
+        rx.unsubscribe(&trig);
+        std::string err;
+        if (!recorder.stop(&err)) {
+            std::fprintf(stderr, "orq csv: %s\n", err.c_str());
+            return 1;
+        }
+        return status;
+    };
+
+    if (!live) {
+        const bool stdinput = input == "-";
+        const int fd = stdinput ? 0 : open(input.c_str(), O_RDONLY);
+        if (fd < 0) {
+            std::fprintf(stderr, "orq csv: %s\n", readError(input, errno).c_str());
+            return 2;
+        }
+        Receiver rx;
+        CsvTrigger trig(rx.rec);
+        int status = begin(rx, trig) ? 0 : 1;
+        std::string err;
+        if (status == 0 && !feedInput(fd, static_cast<size_t>(chunk), rx, &err, [&] { recorder.flushIfDue(); })) {
+            std::fprintf(stderr, "orq csv: cannot read %s: %s\n", stdinput ? "standard input" : input.c_str(), err.c_str());
+            status = 2;
+        }
+        if (!stdinput) close(fd);
+        if (recorder.failed()) status = 1;
+        return end(rx, trig, status);
+    }
+#ifdef ORQ_WITH_LINK
+    LinkOptions lo;
+    lo.port = port;
+    lo.baud = baud;
+    LinkSession s(lo);
+    // Standard output may carry the file: what the link says goes to stderr.
+    s.link->addLog = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); };
+    std::string err;
+    if (!s.open(&err)) {
+        std::fprintf(stderr, "orq csv: %s\n", err.c_str());
+        return 1;
+    }
+    CsvTrigger trig(s.rx.rec);
+    if (!begin(s.rx, trig)) return end(s.rx, trig, 1);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QTimer rows, watch;
+    rows.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&rows, &QTimer::timeout, [&] { recorder.writeRow(s.rx.rec); });
+    if (event == csv_event::TIMER) rows.start(csvTimerInterval(static_cast<int>(rate)));
+    // Ctrl+C, a failed write or a lost link end the file properly.
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        recorder.flushIfDue();
+        if (g_interrupted || recorder.failed() || !s.link->Link_OK) s.app().quit();
+    });
+    watch.start(50);
+    if (haveSeconds) QTimer::singleShot(static_cast<int>(seconds * 1000), &s.app(), &QCoreApplication::quit);
+    s.app().exec();
+    int status = recorder.failed() ? 1 : 0;
+    if (!s.link->Link_OK && !g_interrupted) {
+        std::fprintf(stderr, "orq csv: the link to %s closed\n", port.c_str());
+        status = 1;
+    }
+    return end(s.rx, trig, status);
+#else
+    return usage("--port needs the full build of orq");
+#endif
+}
+
+}  // namespace orq

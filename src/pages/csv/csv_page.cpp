@@ -1,0 +1,183 @@
+#include "csv_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "frames.h"
+#include "station.h"
+
+namespace orq {
+
+CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), trigger_(st.rx.rec) {
+    setObjectName(QStringLiteral("TForm_excel"));
+    askSaveName = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QString(), suggested, QStringLiteral("*.csv (*.csv)"));
+    };
+    message = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("EXCEL"), text); };
+
+    auto* v = new QVBoxLayout(this);
+    auto* save = new QGroupBox(QStringLiteral("保存设置"), this);
+    auto* sg = new QGridLayout(save);
+    sg->addWidget(new QLabel(QStringLiteral("保存位置"), save), 0, 0);
+    path = new QLineEdit(save);
+    path->setObjectName(QStringLiteral("edt_saveaddr"));
+    sg->addWidget(path, 0, 1, 1, 4);
+    browse = new QPushButton(QStringLiteral("..."), save);
+    browse->setObjectName(QStringLiteral("btn_saveaddr"));
+    sg->addWidget(browse, 0, 5);
+    sg->addWidget(new QLabel(QStringLiteral("写入触发源"), save), 1, 0);
+    trigger = new QComboBox(save);
+    trigger->setObjectName(QStringLiteral("cbb_writeevt"));
+    trigger->setEditable(true);
+    trigger->setInsertPolicy(QComboBox::NoInsert);
+    size_t n = 0;
+    const char* const* items = csvEventItems(&n);
+    for (size_t i = 0; i < n; ++i) trigger->addItem(QString::fromLatin1(items[i]));
+    trigger->setCurrentIndex(0);
+    sg->addWidget(trigger, 1, 1);
+    sg->addWidget(new QLabel(QStringLiteral("写入频率"), save), 1, 2);
+    rate = new QSpinBox(save);
+    rate->setObjectName(QStringLiteral("spe_writespeed"));
+    rate->setRange(1, 500);
+    rate->setValue(100);
+    rate->setSuffix(QStringLiteral(" Hz"));
+    sg->addWidget(rate, 1, 3);
+    beginButton = new QPushButton(QStringLiteral("开始写入"), save);
+    beginButton->setObjectName(QStringLiteral("btn_begin"));
+    sg->addWidget(beginButton, 1, 4, 1, 2);
+    sg->setColumnStretch(1, 1);
+    v->addWidget(save);
+
+    selection = new QGroupBox(QStringLiteral("数据选择"), this);
+    auto* cg = new QGridLayout(selection);
+    for (int c = 0; c < kCsvColumns; ++c) {
+        column[c] = new QCheckBox(QString::fromLatin1(csvColumnName(c)), selection);
+        column[c]->setObjectName(QStringLiteral("chk_csv_") + QString::fromLatin1(csvColumnName(c)));
+        // User data in two columns of ten, then sensors and angles in threes.
+        const int row = c < 20 ? c % 10 : (c - 20) % 3;
+        const int col = c < 20 ? c / 10 : 2 + (c - 20) / 3;
+        cg->addWidget(column[c], row, col);
+    }
+    v->addWidget(selection);
+    v->addStretch(1);
+
+    connect(browse, &QPushButton::clicked, this, [this] {
+        QString chosen = askSaveName(QFileInfo(defaultFileName()).fileName());
+        if (chosen.isEmpty()) return;
+        if (QFileInfo(chosen).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0) chosen += QStringLiteral(".csv");
+        path->setText(chosen);
+    });
+    connect(trigger, &QComboBox::currentTextChanged, this, [this] { rate->setEnabled(triggerIndex() == csv_event::TIMER); });
+    connect(beginButton, &QPushButton::clicked, this, [this] {
+        if (recording())
+            stopRecording();
+        else
+            startRecording();
+    });
+    rowTimer.setObjectName(QStringLiteral("tim_save"));
+    rowTimer.setTimerType(Qt::PreciseTimer);
+    connect(&rowTimer, &QTimer::timeout, this, &CsvPage::writeRow);
+    trigger_.writeRow = [this] { writeRow(); };
+    st.rx.subscribe(&trigger_);
+    connect(&st, &Station::refreshTick, this, &CsvPage::watchFile);
+}
+
+CsvPage::~CsvPage() { station().rx.unsubscribe(&trigger_); }
+
+QString CsvPage::defaultFileName() {
+    const QLocale l = QLocale::system();
+    const QString d = l.toString(QDate::currentDate(), QLocale::ShortFormat).replace(QLatin1Char('/'), QLatin1Char('.'));
+    const QString t = l.toString(QTime::currentTime(), QLocale::LongFormat).replace(QLatin1Char(':'), QLatin1Char('.'));
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/DATA(") + d +
+           QLatin1Char('-') + t + QStringLiteral(").csv");
+}
+
+void CsvPage::pageShown() {
+    // A fresh name each time, unless the user chose one: a new recording
+    // does not replace the last one by accident.
+    if (recording()) return;
+    if (path->text().isEmpty() || path->text() == lastDefault_) {
+        lastDefault_ = defaultFileName();
+        path->setText(lastDefault_);
+    }
+}
+
+int CsvPage::triggerIndex() const { return trigger->findText(trigger->currentText(), Qt::MatchExactly); }
+
+void CsvPage::setIdle(bool idle) {
+    beginButton->setText(idle ? QStringLiteral("开始写入") : QStringLiteral("停止写入"));
+    selection->setEnabled(idle);
+    trigger->setEnabled(idle);
+    rate->setEnabled(idle && triggerIndex() == csv_event::TIMER);
+    path->setEnabled(idle);
+    browse->setEnabled(idle);
+}
+
+void CsvPage::startRecording() {
+    if (path->text().isEmpty()) pageShown();
+    setIdle(false);
+    std::vector<int> columns;
+    for (int c = 0; c < kCsvColumns; ++c)
+        if (column[c]->isChecked()) columns.push_back(c);
+    std::string error;
+    if (!recorder_.start(QDir::toNativeSeparators(path->text()).toLocal8Bit().toStdString(), columns, &error)) {
+        // Nothing is recorded; the next press tries again.
+        setIdle(true);
+        message(QStringLiteral("无法开始记录：%1").arg(QString::fromLocal8Bit(error.c_str())));
+        return;
+    }
+    trigger_.event = triggerIndex();
+    trigger_.events = 0;
+    station().rx.rec.CSV_WRITE_ENABLE = true;
+    station().AddLog(QStringLiteral("CSV记录开始：%1").arg(path->text()));
+    if (trigger_.event == csv_event::TIMER) rowTimer.start(csvTimerInterval(rate->value()));
+}
+
+void CsvPage::stopRecording() {
+    station().rx.rec.CSV_WRITE_ENABLE = false;
+    rowTimer.stop();
+    std::string error;
+    const bool ok = recorder_.stop(&error);
+    setIdle(true);
+    if (!ok) {
+        message(QStringLiteral("写入CSV文件出错：%1").arg(QString::fromLocal8Bit(error.c_str())));
+        return;
+    }
+    station().AddLog(QStringLiteral("CSV记录结束：%1 行（帧触发 %2 次）").arg(recorder_.rows()).arg(trigger_.events));
+}
+
+void CsvPage::writeRow() { recorder_.writeRow(station().rx.rec); }
+
+void CsvPage::watchFile() {
+    if (!station().rx.rec.CSV_WRITE_ENABLE) return;
+    recorder_.flushIfDue();
+    if (!recorder_.failed()) return;
+    // The disk is full or the file went away: what was written stays.
+    station().rx.rec.CSV_WRITE_ENABLE = false;
+    rowTimer.stop();
+    setIdle(true);
+    message(QStringLiteral("写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1")
+                .arg(QString::fromLocal8Bit(recorder_.failure().c_str())));
+}
+
+void CsvPage::closing() {
+    if (recording()) stopRecording();
+}
+
+}  // namespace orq

@@ -1,0 +1,177 @@
+#include "csv_recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace orq {
+
+namespace {
+
+const char* const kNames[kCsvColumns] = {
+    "USER_DATA1",  "USER_DATA2",  "USER_DATA3",  "USER_DATA4",  "USER_DATA5",  "USER_DATA6",  "USER_DATA7",
+    "USER_DATA8",  "USER_DATA9",  "USER_DATA10", "USER_DATA11", "USER_DATA12", "USER_DATA13", "USER_DATA14",
+    "USER_DATA15", "USER_DATA16", "USER_DATA17", "USER_DATA18", "USER_DATA19", "USER_DATA20", "ACC_X",
+    "ACC_Y",       "ACC_Z",       "GYR_X",       "GYR_Y",       "GYR_Z",       "MAG_X",       "MAG_Y",
+    "MAG_Z",       "Angle_ROL",   "Angle_PIT",   "Angle_YAW",
+};
+
+}  // namespace
+
+// This project has no web site or forum of its own: the banner names
+// reserved example hosts where the maker's would stand.
+const char* const kCsvBanner = ",■ 欢迎使用ORQzu地面站!!  ORQzu: www.orq.example  ORQ论坛: bbs.orq.example ■,";
+
+const char* csvColumnName(int column) { return column >= 0 && column < kCsvColumns ? kNames[column] : ""; }
+
+int csvColumnIndex(const std::string& name) {
+    for (int i = 0; i < kCsvColumns; ++i)
+        if (name == kNames[i]) return i;
+    return -1;
+}
+
+std::string csvFloatText(float f) {
+    const double v = static_cast<double>(f);
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+    if (v == 0) return "0";
+    // Fifteen significant digits and the decimal exponent, rounded once.
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    const bool negative = buf[0] == '-';
+    const char* m = buf + (negative ? 1 : 0);
+    std::string digits;
+    digits += m[0];
+    digits.append(m + 2, 14);
+    const int exp = std::atoi(std::strchr(buf, 'e') + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = negative ? "-" : "";
+    if (std::fabs(v) >= 0.00001 && exp < 15) {
+        if (exp >= 0) {
+            const size_t intDigits = static_cast<size_t>(exp) + 1;
+            if (digits.size() <= intDigits) {
+                out += digits + std::string(intDigits - digits.size(), '0');
+            } else {
+                out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+            }
+        } else {
+            out += "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    return out + "E" + std::to_string(exp);
+}
+
+std::string csvColumnValue(int c, const FlightRecord& r) {
+    if (c >= 0 && c < 20) return csvFloatText(r.USER_DATA[c]);
+    switch (c) {
+        case 20: return std::to_string(r.ACC_X);
+        case 21: return std::to_string(r.ACC_Y);
+        case 22: return std::to_string(r.ACC_Z);
+        case 23: return std::to_string(r.GYRO_X);
+        case 24: return std::to_string(r.GYRO_Y);
+        case 25: return std::to_string(r.GYRO_Z);
+        case 26: return std::to_string(r.MAG_X);
+        case 27: return std::to_string(r.MAG_Y);
+        case 28: return std::to_string(r.MAG_Z);
+        case 29: return csvFloatText(r.ANGLE_X);
+        case 30: return csvFloatText(r.ANGLE_Y);
+        case 31: return csvFloatText(r.ANGLE_Z);
+        default: return "";
+    }
+}
+
+int csvTimerInterval(int rate) {
+    const int n = rate > 0 ? 1000 / rate : 1000;
+    return n <= 1 ? 1 : n - 1;
+}
+
+CsvRecorder::~CsvRecorder() {
+    std::string ignored;
+    if (recording()) stop(&ignored);
+}
+
+bool CsvRecorder::start(const std::string& path, std::vector<int> columns, std::string* error) {
+    if (recording()) stop(error);
+    failure_.clear();
+    rows_ = 0;
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    columns.erase(std::remove_if(columns.begin(), columns.end(), [](int c) { return c < 0 || c >= kCsvColumns; }),
+                  columns.end());
+    columns_ = std::move(columns);
+    toStdout_ = path == "-";
+    if (!toStdout_) std::remove(path.c_str());  // a failure shows at the create below
+    file_ = toStdout_ ? stdout : std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        *error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // Rows reach the file in blocks; the flush every second bounds what a
+    // crash can take.
+    if (!toStdout_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    path_ = path;
+    std::string head = ",\r\n";
+    head += kCsvBanner;
+    head += "\r\n";
+    for (int c : columns_) head += std::string(kNames[c]) + ",";
+    head += "\r\n";
+    if (std::fwrite(head.data(), 1, head.size(), file_) != head.size() || std::fflush(file_) != 0) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        close();
+        return false;
+    }
+    lastFlush_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool CsvRecorder::close() {
+    const bool ok = toStdout_ ? std::fflush(file_) == 0 : std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
+}
+
+void CsvRecorder::fail(const char* what) {
+    failure_ = std::string(what) + " " + path_ + ": " + std::strerror(errno);
+    close();
+}
+
+void CsvRecorder::writeRow(const FlightRecord& rec) {
+    if (!file_) return;
+    line_.clear();
+    for (int c : columns_) {
+        line_ += csvColumnValue(c, rec);
+        line_ += ',';
+    }
+    line_ += "\r\n";
+    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) return fail("cannot write");
+    ++rows_;
+}
+
+void CsvRecorder::flushIfDue() {
+    if (!file_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFlush_ < std::chrono::seconds(1)) return;
+    lastFlush_ = now;
+    if (std::fflush(file_) != 0) fail("cannot write");
+}
+
+bool CsvRecorder::stop(std::string* error) {
+    if (!file_) {
+        if (failed()) *error = failure_;
+        return !failed();
+    }
+    const bool ok = std::fwrite("\r\n", 1, 2, file_) == 2 && std::fflush(file_) == 0;
+    const int err = errno;
+    const bool closed = close();
+    if (ok && closed) return true;
+    failure_ = "cannot write " + path_ + ": " + std::strerror(ok ? errno : err);
+    *error = failure_;
+    return false;
+}
+
+}  // namespace orq

@@ -1,0 +1,74 @@
+// The CSV recorder: the chosen fields of the flight data record, one row per
+// trigger event, streamed to the file as the rows are made (buffered and
+// flushed at least once a second), so a recording of any length takes no
+// more memory than a short one and an exit loses nothing.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "record.h"
+
+namespace orq {
+
+// The 32 columns in the file's order: "USER_DATA1".."USER_DATA20", "ACC_X",
+// .. "MAG_Z", "Angle_ROL", "Angle_PIT", "Angle_YAW".
+constexpr int kCsvColumns = 32;
+const char* csvColumnName(int column);            // "" outside 0..31
+int csvColumnIndex(const std::string& name);       // -1 for an unknown name
+std::string csvColumnValue(int column, const FlightRecord& rec);
+
+// A float as the file holds it: the single value widened, up to 15
+// significant digits, trailing zeros dropped, fixed notation from 0.00001
+// up to 15 integer digits, otherwise "E" with a bare exponent
+// (9.99999997475243E-7); the decimal separator is always ".".
+std::string csvFloatText(float v);
+
+// The second line of every file.
+extern const char* const kCsvBanner;
+
+// The row timer's interval for a rate in rows per second (1..500).
+int csvTimerInterval(int rate);
+
+class CsvRecorder {
+public:
+    ~CsvRecorder();
+
+    // Replaces the file at `path` ("-": standard output) with the three leading lines for these
+    // columns (indexes into the 32, in any order: they are written in the
+    // file's order). False with the reason when it cannot be written.
+    bool start(const std::string& path, std::vector<int> columns, std::string* error);
+    // One row of the current values (WriteDataToCSV). A failed write ends
+    // the recording: failed() then holds the reason.
+    void writeRow(const FlightRecord& rec);
+    // Hands the buffered rows to the file when a second has passed since the
+    // last time; call it often.
+    void flushIfDue();
+    // Ends the file with its empty last line and closes it. False with the
+    // reason when the end could not be written.
+    bool stop(std::string* error);
+
+    bool recording() const { return file_ != nullptr; }
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+    uint64_t rows() const { return rows_; }
+    const std::string& path() const { return path_; }
+
+private:
+    void fail(const char* what);
+    bool close();
+
+    FILE* file_ = nullptr;
+    bool toStdout_ = false;
+    std::string path_;
+    std::vector<int> columns_;
+    std::string line_;
+    uint64_t rows_ = 0;
+    std::string failure_;
+    std::chrono::steady_clock::time_point lastFlush_;
+};
+
+}  // namespace orq
