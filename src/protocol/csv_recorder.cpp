@@ -1,6 +1,7 @@
 #include "csv_recorder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -66,24 +67,33 @@ std::string csvFloatText(float f) {
     return out + "E" + std::to_string(exp);
 }
 
-std::string csvColumnValue(int c, const FlightRecord& r) {
-    if (c >= 0 && c < 20) return csvFloatText(r.USER_DATA[c]);
+namespace {
+// The float columns: user data and angles; nullptr for the integer ones.
+const float* floatColumn(int c, const FlightRecord& r) {
+    if (c < 20) return &r.USER_DATA[c];
+    if (c == 29) return &r.ANGLE_X;
+    if (c == 30) return &r.ANGLE_Y;
+    if (c == 31) return &r.ANGLE_Z;
+    return nullptr;
+}
+
+int32_t integerColumn(int c, const FlightRecord& r) {
     switch (c) {
-        case 20: return std::to_string(r.ACC_X);
-        case 21: return std::to_string(r.ACC_Y);
-        case 22: return std::to_string(r.ACC_Z);
-        case 23: return std::to_string(r.GYRO_X);
-        case 24: return std::to_string(r.GYRO_Y);
-        case 25: return std::to_string(r.GYRO_Z);
-        case 26: return std::to_string(r.MAG_X);
-        case 27: return std::to_string(r.MAG_Y);
-        case 28: return std::to_string(r.MAG_Z);
-        case 29: return csvFloatText(r.ANGLE_X);
-        case 30: return csvFloatText(r.ANGLE_Y);
-        case 31: return csvFloatText(r.ANGLE_Z);
-        default: return "";
+        case 20: return r.ACC_X;
+        case 21: return r.ACC_Y;
+        case 22: return r.ACC_Z;
+        case 23: return r.GYRO_X;
+        case 24: return r.GYRO_Y;
+        case 25: return r.GYRO_Z;
+        case 26: return r.MAG_X;
+        case 27: return r.MAG_Y;
+        case 28: return r.MAG_Z;
+        default: return 0;
     }
 }
+}  // namespace
+
+
 
 int csvTimerInterval(int rate) {
     const int n = rate > 0 ? 1000 / rate : 1000;
@@ -144,7 +154,21 @@ void CsvRecorder::writeRow(const FlightRecord& rec) {
     if (!file_) return;
     line_.clear();
     for (int c : columns_) {
-        line_ += csvColumnValue(c, rec);
+        if (const float* f = floatColumn(c, rec)) {
+            uint32_t bits;
+            std::memcpy(&bits, f, 4);
+            Cached& k = cache_[c];
+            if (!k.valid || k.bits != bits) {
+                k.text = csvFloatText(*f);
+                k.bits = bits;
+                k.valid = true;
+            }
+            line_ += k.text;
+        } else {
+            char buf[16];
+            const auto r = std::to_chars(buf, buf + sizeof buf, integerColumn(c, rec));
+            line_.append(buf, r.ptr);
+        }
         line_ += ',';
     }
     line_ += "\r\n";

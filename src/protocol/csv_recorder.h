@@ -19,7 +19,6 @@ namespace orq {
 constexpr int kCsvColumns = 32;
 const char* csvColumnName(int column);            // "" outside 0..31
 int csvColumnIndex(const std::string& name);       // -1 for an unknown name
-std::string csvColumnValue(int column, const FlightRecord& rec);
 
 // A float as the file holds it: the single value widened, up to 15
 // significant digits, trailing zeros dropped, fixed notation from 0.00001
@@ -66,6 +65,14 @@ private:
     std::string path_;
     std::vector<int> columns_;
     std::string line_;
+    // The text of each float column's last value: rows repeat most values,
+    // and formatting a float is the costly part of a row.
+    struct Cached {
+        uint32_t bits = 0;
+        bool valid = false;
+        std::string text;
+    };
+    Cached cache_[kCsvColumns];
     uint64_t rows_ = 0;
     std::string failure_;
     std::chrono::steady_clock::time_point lastFlush_;
