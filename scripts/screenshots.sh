@@ -26,3 +26,13 @@ cp resources/samples/RX2SET-sim.INI "$ORQ_DATA_DIR/RX2SET.INI"
 shoot frames 高级收码 4000
 shoot control 飞行控制 4000 --click sSlider_flycontrol
 ORQ_DEMO_SIM_ARGS="--mavlink 2" shoot mavlink MavLink 4000 --click sSlider_mavlink
+# The camera tool on its synthetic scene, without its own window over ours;
+# the colour ranges that pick its green and blue discs.
+ranges=""
+for t in "1 70 100" "2 150 175"; do
+  set -- $t
+  ranges="$ranges --set AdvTrackBar_h$1_min=$2 --set AdvTrackBar_h$1_max=$3 --set AdvTrackBar_s$1_min=100"
+  ranges="$ranges --set AdvTrackBar_v$1_min=100 --set sSlider_obj$1_by=1"
+done
+ORQ_CAM_ARGS="--synthetic --no-window" shoot cam CAM 6000 $ranges --click btn_open_cam
+pkill -x orq-cam || true

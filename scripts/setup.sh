@@ -12,6 +12,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-quick3d libgl1-mesa-dri
   libhidapi-dev libxlsxwriter-dev libqcustomplot-dev libqcustomplot2.1-qt6 libsdl2-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev
   xvfb xauth socat
   fonts-wqy-microhei fonts-dejavu-core
 )

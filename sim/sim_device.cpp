@@ -168,7 +168,14 @@ void SimDevice::onPid(orq_dt_t* dt, uint8_t k, const uint16_t v[9]) {
     std::copy(v, v + 9, self(dt)->pid_ + (k - 1) * 9);
 }
 
-void SimDevice::onCamera(orq_dt_t*, const uint8_t*, uint8_t) {}
+void SimDevice::onCamera(orq_dt_t* dt, const uint8_t* p, uint8_t len) {
+    SimDevice* s = self(dt);
+    if (s->opt_.camLog.empty() || len < 13) return;
+    // found1 x1 y1 found2 x2 y2 distance-valid distance, as the frame has them.
+    std::ofstream(s->opt_.camLog, std::ios::app) << int(p[0]) << ' ' << ORQ_DT_Get16(p + 1) << ' ' << ORQ_DT_Get16(p + 3) << ' '
+                                               << int(p[5]) << ' ' << ORQ_DT_Get16(p + 6) << ' ' << ORQ_DT_Get16(p + 8) << ' '
+                                               << int(p[10]) << ' ' << ORQ_DT_Get16(p + 11) << "\n";
+}
 
 void SimDevice::onBoot(orq_dt_t* dt, uint16_t sta, const uint8_t* p, uint8_t len) {
     SimDevice* s = self(dt);

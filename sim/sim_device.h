@@ -29,6 +29,7 @@ struct SimOptions {
     uint32_t seed = 1;
     std::string flashOut;      // where a verified image is written
     std::string rcLog;         // arrival times of the station's stick frames, one per line (µs)
+    std::string camLog;        // the station's vision frames (0x20), one per line
     bool verify = true;        // answer the end frame with the image's verdict
     long baud = 115200;
 };

@@ -1,6 +1,7 @@
 #include "page_table.h"
 
 #include "basic_terminal_page.h"
+#include "cam_page.h"
 #include "csv_page.h"
 #include "empty_page.h"
 #include "firmware_page.h"
@@ -41,7 +42,7 @@ const std::vector<PageRow>& pageTable() {
         {"EXCEL", "其他功能", "TabSheet_excel", "HELP_EXCEL", make<CsvPage>},
         {"二维波形", "其他功能", "TabSheet_wave2", nullptr, make<Wave2DPage>},
         {"MavLink", "其他功能", "TabSheet_mavlink", nullptr, make<MavlinkPage>},
-        {"CAM", "其他功能", "TabSheet_cam", nullptr, make<EmptyPage>},
+        {"CAM", "其他功能", "TabSheet_cam", nullptr, make<CamPage>},
         {"硬件测试", "其他功能", "TabSheet_hdtest", nullptr, make<EmptyPage>},
         {"帮助信息", "其他功能", "TabSheet_help", nullptr, make<HelpPage>},
         {"程序设置", nullptr, "TabSheet_config", nullptr, make<ProgramSettingsPage>},

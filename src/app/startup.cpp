@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractSlider>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -111,6 +112,8 @@ void StartActions::run() {
             line->setText(value);
         else if (auto* spin = qobject_cast<QSpinBox*>(w))
             spin->setValue(value.toInt());
+        else if (auto* slider = qobject_cast<QAbstractSlider*>(w))
+            slider->setValue(value.toInt());
         else if (auto* box = qobject_cast<QAbstractButton*>(w); box && box->isCheckable())
             box->setChecked(value == QLatin1String("1"));
         else
@@ -137,6 +140,9 @@ void StartActions::startDemo() {
             if (QFile::exists(c)) orq = c;
     }
     if (orq.isEmpty()) orq = QStringLiteral("orq");
+    // Without a board there is rarely a camera: the camera tool shows its
+    // synthetic scene unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("ORQ_CAM_ARGS")) qputenv("ORQ_CAM_ARGS", "--synthetic");
     demoSim_ = new QProcess(this);
     demoSim_->setStandardErrorFile(QProcess::nullDevice());
     // The user frames too, so that the custom frame page has something to decode.

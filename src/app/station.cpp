@@ -1,5 +1,8 @@
 #include "station.h"
 
+#include "pipes.h"
+#include "tools.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -219,6 +222,17 @@ bool Station::ExtractResAndRUN(const QString& resource, const QString& fileName,
 void Station::stopWorkers() {
     pidWorker.stopAndWait([] { QCoreApplication::processEvents(); });
     uploadWorker.stopAndWait([] { QCoreApplication::processEvents(); });
+}
+
+bool Station::openRoutePlanner(QString* error) {
+    if (!routePipe_) {
+        routePipe_ = new PipeServer(kRoutePipe, this);
+        // The tool's data is acknowledged, one log line for each read.
+        connect(routePipe_, &PipeServer::received, this, [this] { AddLog(QStringLiteral("getddata  dmz")); });
+    }
+    QString pipeError;
+    if (!routePipe_->listening() && !routePipe_->listen(&pipeError)) AddLog(pipeError);
+    return startTool(QString::fromLatin1(kRouteTool), {}, error);
 }
 
 }  // namespace orq

@@ -24,6 +24,8 @@
 
 namespace orq {
 
+class PipeServer;
+
 class Station : public QObject, private FrameSubscriber {
     Q_OBJECT
 public:
@@ -108,6 +110,13 @@ public:
     // file cannot be written.
     bool ExtractResAndRUN(const QString& resource, const QString& fileName, QString* error);
 
+    // "航线规划": serves the route tool's pipe (from the first call on) and
+    // starts one more copy of the tool. False with what the user must be
+    // told (the tool is missing); a pipe that cannot be served is said in
+    // the log and the tool starts all the same.
+    bool openRoutePlanner(QString* error);
+    PipeServer* routePipe() const { return routePipe_; }
+
     qint64 refreshTicks() const { return ticks_; }
     // Ends the running exchanges between frames while the link keeps
     // serving their last sends; for shutdown.
@@ -134,6 +143,7 @@ private:
     void drainLog();
     void tick();
 
+    PipeServer* routePipe_ = nullptr;
     QTimer refresh_;
     qint64 ticks_ = 0;
     QMutex logMutex_;

@@ -28,8 +28,15 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     h->setContentsMargins(6, 2, 6, 2);
     h->setSpacing(10);
     routeButton = new QPushButton(QStringLiteral("航线规划"), this);
-    routeButton->setToolTip(QStringLiteral("航线规划工具尚未随本版本提供"));
-    routeButton->setEnabled(false);
+    routeButton->setObjectName(QStringLiteral("btn_groundcontrol"));
+    routeButton->setToolTip(QStringLiteral("打开航线规划工具 orq-gc"));
+    connect(routeButton, &QPushButton::clicked, this, [this] {
+        QString error;
+        if (!station_.openRoutePlanner(&error)) {
+            station_.AddLog(error);
+            QMessageBox::warning(this, QStringLiteral("航线规划"), error);
+        }
+    });
     h->addWidget(routeButton);
     // The log panel's hot spot: collapses and expands the panel on the left.
     logToggle = new QToolButton(this);

@@ -31,9 +31,10 @@ void onSignal(int) { g_stop = true; }
 const char kUsage[] =
                  "usage: orq sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
                  "               [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--erase-ms MS] [--seed N]\n"
-                 "               [--flash-out FILE] [--no-verify] [--rc-log FILE]\n"
+                 "               [--flash-out FILE] [--no-verify] [--rc-log FILE] [--cam-log FILE]\n"
                  "  --mavlink    HEARTBEAT, OPTICAL_FLOW and OPTICAL_FLOW_RAD in MAVLink 1 (or 2) framing\n"
                  "  --rc-log     append the arrival time (µs, steady clock) of each stick frame to FILE\n"
+                 "  --cam-log    append each vision frame (found1 x1 y1 found2 x2 y2 valid distance) to FILE\n"
                  "  --no-verify  behave as an older bootloader: no verdict after the end frame\n";
 
 int usage(const std::string& msg) { return usageError("sim", msg, kUsage); }
@@ -120,6 +121,9 @@ int runSim(int argc, char** argv) {
         } else if (a == "--rc-log") {
             if (!(v = value("file"))) return usage("--rc-log needs a file");
             opt.rcLog = v;
+        } else if (a == "--cam-log") {
+            if (!(v = value("file"))) return usage("--cam-log needs a file");
+            opt.camLog = v;
         } else if (a == "--drop" || a == "--corrupt" || a == "--resend") {
             double* p = a == "--drop" ? &opt.drop : a == "--corrupt" ? &opt.corrupt : &opt.resend;
             if (!(v = value("p")) || !parseProbability(v, p)) return usage(a + " needs a probability from 0 to 1");

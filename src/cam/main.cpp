@@ -1,0 +1,33 @@
+// orq-cam: the station's camera tool. Started by the station's CAM page; it
+// can also be started by hand before or after the station.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+#include "cam_tool.h"
+
+int main(int argc, char** argv) {
+    orq::cam::ToolOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--synthetic") == 0) {
+            opt.synthetic = true;
+        } else if (std::strcmp(argv[i], "--no-window") == 0) {
+            opt.window = false;
+        } else {
+            std::fprintf(stderr,
+                         "usage: orq-cam [--synthetic] [--no-window]\n"
+                         "  --synthetic  a generated scene (two discs on known paths) instead of a camera\n"
+                         "  --no-window  track and report without showing the image\n");
+            return std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ? 0 : 2;
+        }
+    }
+    QApplication app(argc, argv);
+    orq::cam::CamTool tool(opt);
+    QString error;
+    if (!tool.start(&error)) {
+        std::fprintf(stderr, "orq-cam: %s\n", error.toUtf8().constData());
+        return 1;
+    }
+    return app.exec();
+}
