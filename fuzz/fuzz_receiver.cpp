@@ -6,7 +6,9 @@
 
 #include "csv_trigger.h"
 #include "frame_display.h"
+#include "cam_messages.h"
 #include "frames.h"
+#include "mavlink.h"
 #include "pid_table.h"
 #include "receiver.h"
 #include "terminal_feed.h"
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     orq::CsvTrigger csv(rx.rec);
     orq::WaveFeed wave(rx.rec, &sink);
     orq::PidTable pid;
+    orq::MavlinkMonitor mav;
     size_t rows = 0;
     csv.writeRow = [&rows] { ++rows; };
     rx.subscribeChunks(&terminal);
@@ -44,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     display.errCodeShow = s & 2;
     display.funFrameShow = s & 4;
     rx.sw.hid = s & 8;
+    if (s & 16) rx.subscribeChunks(&mav);
     terminal.enabled = s & 32;
     terminal.hex = s & 64;
     wave.mode = (s & 128) ? orq::WaveMode::Flight : (data[1] & 1) ? orq::WaveMode::User : orq::WaveMode::Off;
@@ -73,10 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rx.DATA_ANL(data + at, n);
         at += n;
     }
-    // At most one incomplete frame may stay buffered.
+    // At most one incomplete frame may stay buffered, and one incomplete
+    // MAVLink message (the longest: 255 + 12 + 13 bytes).
     if (rx.bufferedBytes() >= static_cast<int>(orq::kMaxReportFrame)) __builtin_trap();
+    if (mav.bufferedBytes() > 280) __builtin_trap();
+    // The camera tool's report and the station's messages, on the same bytes.
+    orq::cam::Report report;
+    orq::cam::ToolCommand command;
+    const bool r = orq::cam::parseReport(data, size, &report);
+    const bool c = orq::cam::parseStationMessage(data, size, &command);
     // Keeps the feeds' work observable.
     asm volatile("" : : "r"(sink.calls + rows + terminal.RX1_TEXT.size() + display.RX2_TEXT.size() +
-                            display.RX2_DATA_TEXT.size() + static_cast<size_t>(pid.values[17][2])));
+                            display.RX2_DATA_TEXT.size() + static_cast<size_t>(pid.values[17][2]) + mav.messages +
+                            static_cast<size_t>(r) + static_cast<size_t>(c) + static_cast<size_t>(report.x1)));
     return 0;
 }

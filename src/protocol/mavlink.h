@@ -121,6 +121,7 @@ public:
     // with the stream (their CRC cannot be checked here).
     uint64_t messages = 0, messagesV2 = 0, crcErrors = 0, otherMessages = 0;
     uint64_t flowMessages = 0, flowRadMessages = 0, heartbeats = 0;
+    int bufferedBytes() const { return cnt_; }
 
 private:
     void parse();
