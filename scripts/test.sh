@@ -18,6 +18,6 @@ cmake --build build-san -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== sanitizer build: core tests and fuzzing =="
-ctest --test-dir build-san --output-on-failure -j "$JOBS"
+ctest --test-dir build-san --output-on-failure --timeout 300 -j "$JOBS"
 echo "== main build: all tests =="
-ctest --test-dir build --output-on-failure -j "$JOBS"
+ctest --test-dir build --output-on-failure --timeout 300 -j "$JOBS"

@@ -4,6 +4,9 @@
 #include "tools.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSerialPortInfo>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -34,7 +37,15 @@ QString workingFolder() {
 Station::Station(QObject* parent)
     : QObject(parent), PROGRAM_DATA_FILE(workingFolder()), tickStats_(qEnvironmentVariableIsSet("ORQ_TICK_STATS")) {
     link.addLog = [this](const QString& s) { AddLog(s); };
+    connect(&link, &LinkManager::stateChanged, this, &Station::onLinkState);
     connect(&link, &LinkManager::stateChanged, this, &Station::linkStateChanged);
+    connect(&link, &LinkManager::lostDevice, this, &Station::onDeviceLost);
+    enumeratePorts = [] {
+        std::vector<PortIdentity> out;
+        for (const QSerialPortInfo& i : QSerialPortInfo::availablePorts()) out.push_back(identityOf(i));
+        return out;
+    };
+    enumerateHid = [] { return HidapiPort::enumerate(); };
     rx.subscribe(this);
     rx.subscribe(&pid);
     pid.onReport = [this](int k) { emit pidReported(k); };
@@ -49,6 +60,7 @@ Station::~Station() {
         std::fprintf(stderr, "status refresh: %lld ticks, longest gap %lld ms, %lld gaps over 75 ms\n", tickCount_,
                      tickMax_, tickLate_);
     stopWorkers();
+    stopCapture();
     rx.unsubscribe(&pid);
     rx.unsubscribe(this);
     rx.unsubscribeChunks(&mavlink);
@@ -99,6 +111,15 @@ void Station::tick() {
         }
         tickLast_ = now;
     }
+    if (ticks_ % (1000 / kRefreshMs) == 0) {
+        // Once a second: what the capture holds goes to disk, and a lost
+        // adapter is looked for.
+        if (capturing() && !capture_.writer.flush()) {
+            AddLog(QStringLiteral("录制已停止：%1").arg(QString::fromStdString(capture_.writer.error())));
+            stopCapture();
+        }
+        if (waiting_) tryReconnect();
+    }
     emit refreshTick();
 }
 
@@ -136,6 +157,8 @@ void Station::setLinkSettings(const LinkSettings& s) {
 }
 
 bool Station::toggleLink(QString* error) {
+    // The user's own press ends any wait for a lost adapter.
+    waiting_ = false;
     if (link.Link_OK) {
         link.close();
         return true;
@@ -233,6 +256,98 @@ bool Station::openRoutePlanner(QString* error) {
     QString pipeError;
     if (!routePipe_->listening() && !routePipe_->listen(&pipeError)) AddLog(pipeError);
     return startTool(QString::fromLatin1(kRouteTool), {}, error);
+}
+
+bool Station::startCapture(QString* error) {
+    if (capturing()) return true;
+    const QDateTime now = QDateTime::currentDateTime();
+    capturePath_ = dataPath(now.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss'.orqcap'")));
+    std::string why;
+    if (!capture_.writer.open(capturePath_.toLocal8Bit().toStdString(), static_cast<uint64_t>(now.toMSecsSinceEpoch()) * 1000, &why)) {
+        *error = QString::fromStdString(why);
+        return false;
+    }
+    capture_.clock.start();
+    rx.subscribeChunks(&capture_);
+    AddLog(QStringLiteral("开始录制：%1").arg(capturePath_));
+    emit captureChanged(true);
+    return true;
+}
+
+void Station::stopCapture() {
+    if (!capture_.writer.isOpen() && capturePath_.isEmpty()) return;
+    rx.unsubscribeChunks(&capture_);
+    const bool was = capture_.writer.isOpen();
+    const quint64 bytes = capture_.writer.bytesWritten();
+    capture_.writer.close();
+    if (was) AddLog(QStringLiteral("录制结束：%1（%2 字节）").arg(capturePath_).arg(bytes));
+    emit captureChanged(false);
+}
+
+void Station::setAutoReconnect(bool on) {
+    autoReconnect_ = on;
+    if (!on) waiting_ = false;
+}
+
+void Station::onLinkState(bool open) {
+    if (!open) return;
+    waiting_ = false;
+    // Who the adapter is, while it is still there to ask.
+    const LinkSettings& s = link.openedSettings();
+    openedPort_ = identityOfPath(s.port);
+    if (s.kind == QLatin1String("COM")) {
+        const QString path = QFileInfo(s.port).canonicalFilePath();
+        for (const PortIdentity& p : enumeratePorts())
+            if (p.path == s.port || (!path.isEmpty() && p.path == path)) openedPort_ = p;
+        // A link (a pseudo-terminal's) keeps the name the user gave.
+        if (!openedPort_.usb) openedPort_.path = s.port;
+    }
+}
+
+void Station::onDeviceLost() {
+    if (!autoReconnect_) return;
+    const LinkSettings& s = link.openedSettings();
+    if (s.kind != QLatin1String("COM") && s.kind != QLatin1String("USB_HID")) return;
+    lostSettings_ = s;
+    lostPort_ = openedPort_;
+    waiting_ = true;
+    lostAt_.start();
+    const QString what = s.kind == QLatin1String("COM") ? s.port : QStringLiteral("USB HID %1:%2").arg(s.hidVid, s.hidPid);
+    AddLog(QStringLiteral("与 %1 的连接已断开：60秒内重新插入将自动重连").arg(what));
+}
+
+void Station::tryReconnect() {
+    if (lostAt_.elapsed() > 60000) {
+        waiting_ = false;
+        AddLog(QStringLiteral("设备60秒内没有回来，不再等待重连"));
+        return;
+    }
+    LinkSettings s = lostSettings_;
+    if (s.kind == QLatin1String("COM")) {
+        std::vector<PortIdentity> now = enumeratePorts();
+        // A port the system does not list (a pseudo-terminal) is known by its path.
+        if (!lostPort_.usb && QFileInfo::exists(lostPort_.path)) now.push_back(identityOfPath(lostPort_.path));
+        const PortIdentity* back = findReturned(lostPort_, now);
+        if (!back) return;
+        s.port = back->path;
+    } else {
+        bool found = false;
+        for (const HidDeviceInfo& d : enumerateHid())
+            if (QStringLiteral("%1").arg(d.vendorId, 4, 16, QLatin1Char('0')).toUpper() == s.hidVid &&
+                QStringLiteral("%1").arg(d.productId, 4, 16, QLatin1Char('0')).toUpper() == s.hidPid) {
+                s.hidPath = d.path;
+                found = true;
+                break;
+            }
+        if (!found) return;
+    }
+    QString error;
+    link.open(s, &error);
+    if (!link.Link_OK) return;  // tried again next second
+    waiting_ = false;
+    linkSettings_ = s;
+    emit linkSettingsChanged();
+    AddLog(QStringLiteral("已重新连接：%1").arg(s.kind == QLatin1String("COM") ? s.port : s.hidVid + QLatin1Char(':') + s.hidPid));
 }
 
 }  // namespace orq

@@ -13,8 +13,11 @@
 
 #include <deque>
 
+#include "capture.h"
+#include "hid.h"
 #include "ini_file.h"
 #include "link_manager.h"
+#include "port_identity.h"
 #include "mavlink.h"
 #include "pid_table.h"
 #include "port_watcher.h"
@@ -117,6 +120,25 @@ public:
     bool openRoutePlanner(QString* error);
     PipeServer* routePipe() const { return routePipe_; }
 
+    // Capture: every received chunk with its arrival time, into a file of
+    // the working folder ("capture-YYYYMMDD-HHMMSS.orqcap"), flushed every
+    // second. False with the reason when the file cannot be made.
+    bool startCapture(QString* error);
+    void stopCapture();
+    bool capturing() const { return capture_.writer.isOpen(); }
+    quint64 captureBytes() const { return capture_.writer.bytesWritten(); }
+    QString capturePath() const { return capturePath_; }
+
+    // Reconnect: an adapter unplugged under an open link is opened again
+    // when it comes back within 60 s, until the user presses the link
+    // button. On by default.
+    bool autoReconnect() const { return autoReconnect_; }
+    void setAutoReconnect(bool on);
+    bool waitingForDevice() const { return waiting_; }
+    // Where the ports and HID devices come from; tests hand in their own.
+    std::function<std::vector<PortIdentity>()> enumeratePorts;
+    std::function<std::vector<HidDeviceInfo>()> enumerateHid;
+
     qint64 refreshTicks() const { return ticks_; }
     // Ends the running exchanges between frames while the link keeps
     // serving their last sends; for shutdown.
@@ -137,13 +159,30 @@ signals:
     void flightControlChanged(bool on);
     void visionControlChanged(bool on);
     void model3dChanged(int index);
+    void captureChanged(bool on);
 
 private:
     void onFrame(const FrameView& frame) override;
     void drainLog();
     void tick();
 
+    void onLinkState(bool open);
+    void onDeviceLost();
+    void tryReconnect();
+
     PipeServer* routePipe_ = nullptr;
+    struct CaptureTap : ChunkSubscriber {
+        CaptureWriter writer;
+        QElapsedTimer clock;
+        void onChunk(const uint8_t* data, size_t len) override {
+            writer.write(static_cast<uint64_t>(clock.nsecsElapsed() / 1000), data, len);
+        }
+    } capture_;
+    QString capturePath_;
+    bool autoReconnect_ = true, waiting_ = false;
+    PortIdentity openedPort_, lostPort_;
+    LinkSettings lostSettings_;
+    QElapsedTimer lostAt_;
     QTimer refresh_;
     qint64 ticks_ = 0;
     QMutex logMutex_;

@@ -1,9 +1,12 @@
 #include "status_bar.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 
@@ -17,6 +20,18 @@ namespace {
 
 // The bar's labels show the record's carriage returns as line breaks.
 QString displayText(QString s) { return s.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+
+QString sizeText(quint64 bytes) {
+    if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(bytes / 1024.0, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+QString clockText(qint64 us) {
+    const qint64 s = us / 1000000;
+    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+constexpr int kSliderSteps = 1000;
 
 }  // namespace
 
@@ -67,6 +82,61 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     traffic->setObjectName(QStringLiteral("RzLabel_rxtx"));
     traffic->setMinimumWidth(110);
     h->addWidget(traffic);
+    recordButton = new QPushButton(QStringLiteral("录制"), this);
+    recordButton->setObjectName(QStringLiteral("btn_record"));
+    recordButton->setCheckable(true);
+    recordButton->setToolTip(QStringLiteral("把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放"));
+    connect(recordButton, &QPushButton::clicked, this, [this] { onRecordButton(); });
+    h->addWidget(recordButton);
+    recordState = new QLabel(this);
+    recordState->setObjectName(QStringLiteral("lbl_record"));
+    recordState->setVisible(false);
+    h->addWidget(recordState);
+
+    replayBar = new QWidget(this);
+    replayBar->setObjectName(QStringLiteral("replay_bar"));
+    auto* rh = new QHBoxLayout(replayBar);
+    rh->setContentsMargins(0, 0, 0, 0);
+    replayPause = new QPushButton(QStringLiteral("暂停"), replayBar);
+    replayPause->setObjectName(QStringLiteral("btn_replay_pause"));
+    connect(replayPause, &QPushButton::clicked, this, [this] {
+        if (ReplayTransport* r = station_.link.replay()) {
+            // A replay that ran out starts again from the beginning.
+            if (r->atEnd()) r->seek(0);
+            else r->setPaused(!r->paused());
+        }
+        showReplay();
+    });
+    rh->addWidget(replayPause);
+    replaySlider = new QSlider(Qt::Horizontal, replayBar);
+    replaySlider->setObjectName(QStringLiteral("sld_replay"));
+    replaySlider->setRange(0, kSliderSteps);
+    replaySlider->setMinimumWidth(160);
+    // Plays on from where the handle is let go, or where a click or a key
+    // puts it; the refresh moves it without a signal.
+    auto seekToSlider = [this] {
+        if (ReplayTransport* r = station_.link.replay()) r->seek(static_cast<double>(replaySlider->value()) / kSliderSteps);
+        showReplay();
+    };
+    connect(replaySlider, &QSlider::sliderReleased, this, seekToSlider);
+    connect(replaySlider, &QSlider::valueChanged, this, [this, seekToSlider] {
+        if (!replaySlider->isSliderDown()) seekToSlider();
+    });
+    rh->addWidget(replaySlider);
+    replayTime = new QLabel(QStringLiteral("00:00/00:00"), replayBar);
+    replayTime->setObjectName(QStringLiteral("lbl_replay_time"));
+    rh->addWidget(replayTime);
+    replaySpeed = new QComboBox(replayBar);
+    replaySpeed->setObjectName(QStringLiteral("cbb_replay_live_speed"));
+    replaySpeed->addItems(ReplayTransport::speedNames());
+    connect(replaySpeed, &QComboBox::activated, this, [this](int i) {
+        if (ReplayTransport* r = station_.link.replay()) r->setSpeed(i);
+        showReplay();
+    });
+    rh->addWidget(replaySpeed);
+    replayBar->setVisible(false);
+    h->addWidget(replayBar);
+
     linkState = new GlyphLabel(QStringLiteral("链接状态"), GlyphLabel::LinkBad, this);
     linkState->setObjectName(QStringLiteral("RzGlyphStatus_sta_link"));
     linkState->setToolTip(QStringLiteral("1秒钟内有数据被接收到则判断为链接正常"));
@@ -88,6 +158,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
 
     connect(&st, &Station::refreshTick, this, &StatusBar::refreshTick);
     connect(&st, &Station::linkStateChanged, this, [this] { showLinkState(); });
+    connect(&st, &Station::captureChanged, this, [this] { showCapture(); });
     connect(&st, &Station::gpsStatusChanged, this, [this](const QString& t) { gps->setText(displayText(t)); });
 }
 
@@ -108,6 +179,39 @@ void StatusBar::showLinkState() {
     linkButton->style()->unpolish(linkButton);
     linkButton->style()->polish(linkButton);
     linkType->setText(displayText(station_.link.linkTypeLabel()));
+    showReplay();
+}
+
+void StatusBar::onRecordButton() {
+    QString error;
+    if (station_.capturing())
+        station_.stopCapture();
+    else if (!station_.startCapture(&error))
+        QMessageBox::warning(window(), QStringLiteral("录制"), QStringLiteral("录制文件无法创建：%1").arg(error));
+    showCapture();
+}
+
+void StatusBar::showCapture() {
+    const bool on = station_.capturing();
+    recordButton->setChecked(on);
+    recordButton->setText(on ? QStringLiteral("停止录制") : QStringLiteral("录制"));
+    recordState->setVisible(on);
+    if (on) setTextIfChanged(recordState, QStringLiteral("录制中\n%1").arg(sizeText(station_.captureBytes())));
+}
+
+void StatusBar::showReplay() {
+    ReplayTransport* r = station_.link.replay();
+    replayBar->setVisible(r != nullptr);
+    if (!r) return;
+    setTextIfChanged(replayPause, r->atEnd() ? QStringLiteral("重播") : r->paused() ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    const qint64 length = r->durationUs();
+    if (!replaySlider->isSliderDown()) {
+        const QSignalBlocker quiet(replaySlider);
+        replaySlider->setValue(length > 0 ? static_cast<int>(static_cast<double>(r->positionUs()) / length * kSliderSteps) : 0);
+    }
+    setTextIfChanged(replayTime, clockText(r->positionUs()) + QLatin1Char('/') + clockText(length));
+    if (replaySpeed->currentIndex() != r->speed()) replaySpeed->setCurrentIndex(r->speed());
+    setTextIfChanged(linkType, displayText(station_.link.linkTypeLabel()));
 }
 
 void StatusBar::refreshTick() {
@@ -125,6 +229,8 @@ void StatusBar::refreshTick() {
     armed->setImage(rx.rec.FLY_ARMED ? GlyphLabel::Armed : GlyphLabel::Locked);
     armed->setCaption(rx.rec.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
     voltage->setCaption(voltageCaption(rx.rec.PLANE_VOTAGE));
+    if (station_.capturing()) showCapture();
+    if (replayBar->isVisible() || station_.link.replay()) showReplay();
 }
 
 }  // namespace orq

@@ -1,6 +1,7 @@
 // The bottom status bar: route planning, the log panel's hot spot, the armed
 // and voltage glyphs, the GPS label, "清除缓存", the error glyph, the traffic
-// counters, the link glyph, the link-type label, the link button and help.
+// counters, the capture's record button, the replay controls, the link
+// glyph, the link-type label, the link button and help.
 // The 50 ms refresh brings it up to date from the flight data record.
 #pragma once
 
@@ -8,8 +9,10 @@
 
 #include "link_status.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QToolButton;
 
 namespace orq {
@@ -36,6 +39,15 @@ public:
     QLabel* linkType = nullptr;
     QPushButton* linkButton = nullptr;
     QToolButton* helpButton = nullptr;
+    // Capture: the record button and, while it records, the file's size.
+    QPushButton* recordButton = nullptr;
+    QLabel* recordState = nullptr;
+    // Shown while a replay plays: pause, position, speed.
+    QWidget* replayBar = nullptr;
+    QPushButton* replayPause = nullptr;
+    QSlider* replaySlider = nullptr;
+    QLabel* replayTime = nullptr;
+    QComboBox* replaySpeed = nullptr;
 
     // The battery glyph's caption: two decimals, then "V".
     static QString voltageCaption(float volts);
@@ -47,6 +59,9 @@ signals:
 private:
     void onLinkButton();
     void showLinkState();
+    void onRecordButton();
+    void showCapture();
+    void showReplay();
 
     Station& station_;
     LinkCheck linkCheck_;

@@ -29,7 +29,7 @@ namespace {
 
 const char kUsage[] =
     "usage: orq csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE]\n"
-    "               (FILE | - | --port DEVICE [--baud N] [--seconds S])\n"
+    "               (FILE | - | --port DEVICE [--baud N] | --tcp HOST:PORT | --udp HOST:PORT) [--seconds S]\n"
     "  NAMES  comma-separated column names: USER_DATA1..USER_DATA20, ACC_X, ACC_Y, ACC_Z, GYR_X, GYR_Y,\n"
     "         GYR_Z, MAG_X, MAG_Y, MAG_Z, Angle_ROL, Angle_PIT, Angle_YAW\n"
     "  ITEM   Timer (live links only), User_Data1..User_Data20, ACC-X .. MAG-Z, Angle-ROL, Angle-PIT, Angle-YAW\n"
@@ -64,7 +64,7 @@ int triggerIndex(const std::string& name) {
 }  // namespace
 
 int runCsv(int argc, char** argv) {
-    std::string fields, trigger, rx2set, out = "-", input, port, baud = "115200";
+    std::string fields, trigger, rx2set, out = "-", input, port, portOption, baud = "115200";
     long long rate = 100, chunk = 4096, seconds = 0;
     bool haveInput = false, haveSeconds = false;
     for (int i = 0; i < argc; ++i) {
@@ -89,8 +89,9 @@ int runCsv(int argc, char** argv) {
             if (!count(&chunk, 1, 1 << 20)) return usage("--chunk must be a whole number from 1 to 1048576");
         } else if (a == "--out") {
             if (!value(&out)) return usage("--out needs a file");
-        } else if (a == "--port") {
-            if (!value(&port)) return usage("--port needs a device");
+        } else if (a == "--port" || a == "--tcp" || a == "--udp") {
+            if (!value(&port)) return usage(a + (a == "--port" ? " needs a device" : " needs HOST:PORT"));
+            portOption = a;
         } else if (a == "--baud") {
             long long b = 0;
             if (!count(&b, 1, 12000000)) return usage("--baud needs a rate from 1 to 12000000");
@@ -178,8 +179,12 @@ int runCsv(int argc, char** argv) {
     }
 #ifdef ORQ_WITH_LINK
     LinkOptions lo;
-    lo.port = port;
-    lo.baud = baud;
+    std::string linkError;
+    std::vector<std::string> linkArgs = {portOption, port, "--baud", baud};
+    std::vector<char*> linkArgv;
+    for (std::string& a : linkArgs) linkArgv.push_back(a.data());
+    parseLinkOptions(static_cast<int>(linkArgv.size()), linkArgv.data(), &lo, &linkError);
+    if (!linkError.empty()) return usage(linkError);
     LinkSession s(lo);
     // Standard output may carry the file: what the link says goes to stderr.
     s.link->addLog = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); };

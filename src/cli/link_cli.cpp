@@ -8,6 +8,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "cli.h"
 
 namespace orq {
@@ -17,7 +20,22 @@ std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* op
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         long long n = 0;
-        if (a == "--port" || a == "--baud" || a == "--attempt-ms") {
+        if (a == "--tcp" || a == "--udp") {
+            if (i + 1 >= argc) {
+                *error = a + " needs HOST:PORT";
+                return {};
+            }
+            const std::string v = argv[++i];
+            const size_t colon = v.rfind(':');
+            long long p = 0;
+            if (colon == std::string::npos || !parseCount(v.c_str() + colon + 1, &p) || p < 1 || p > 65535) {
+                *error = a + " needs HOST:PORT with a port from 1 to 65535, not \"" + v + "\"";
+                return {};
+            }
+            opt->kind = a == "--tcp" ? "TCP" : "UDP";
+            opt->host = v.substr(0, colon);
+            opt->port = std::to_string(p);
+        } else if (a == "--port" || a == "--baud" || a == "--attempt-ms") {
             if (i + 1 >= argc) {
                 *error = a + " needs a value";
                 return {};
@@ -43,7 +61,7 @@ std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* op
             rest.push_back(a);
         }
     }
-    if (opt->port.empty()) *error = "--port DEVICE is required";
+    if (opt->port.empty()) *error = "--port DEVICE (or --tcp HOST:PORT, --udp HOST:PORT) is required";
     return rest;
 }
 
@@ -64,6 +82,7 @@ LinkSession::LinkSession(const LinkOptions& opt) : opt_(opt) {
 }
 
 bool LinkSession::open(std::string* error) {
+    if (opt_.kind != "COM") return openNet(error);
     // Says why a port will not do before the link tries it: the system's
     // reason, or that it is no serial device at all.
     const int fd = ::open(opt_.port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -87,6 +106,47 @@ bool LinkSession::open(std::string* error) {
     }
     if (!link->Link_OK) {
         *error = "cannot open " + opt_.port + ": " + link->openError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool LinkSession::openNet(std::string* error) {
+    LinkSettings settings;
+    settings.kind = QString::fromStdString(opt_.kind);
+    const int port = std::atoi(opt_.port.c_str());
+    // Names are looked up only for "localhost": the tools never ask a
+    // resolver about other hosts.
+    const QString host = opt_.host == "localhost" ? QStringLiteral("127.0.0.1") : QString::fromStdString(opt_.host);
+    (opt_.kind == "TCP" ? settings.tcpHost : settings.udpHost) = host;
+    (opt_.kind == "TCP" ? settings.tcpPort : settings.udpPort) = port;
+    QString why;
+    if (!link->open(settings, &why)) {
+        *error = why.toStdString();
+        return false;
+    }
+    // A TCP connect completes in the background.
+    QEventLoop wait;
+    QObject::connect(link.get(), &LinkManager::stateChanged, &wait, &QEventLoop::quit);
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    if (link->connecting()) wait.exec();
+    // Over UDP the device speaks first: its first datagram says where to
+    // answer.
+    if (link->Link_OK && opt_.kind == "UDP" && rx.RX_BYTE_CNT == 0) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (rx.RX_BYTE_CNT > 0) wait.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+        wait.exec();
+        if (rx.RX_BYTE_CNT == 0) {
+            *error = "nothing arrived on UDP port " + opt_.port + " within 3 s";
+            return false;
+        }
+    }
+    if (!link->Link_OK) {
+        *error = "cannot connect to " + opt_.host + ":" + opt_.port + ": " + link->openError().toStdString();
         return false;
     }
     return true;

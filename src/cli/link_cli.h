@@ -16,14 +16,16 @@ namespace orq {
 constexpr long long kMaxBaud = 12000000;
 
 struct LinkOptions {
-    std::string port;
+    std::string kind = "COM";  // "COM", "TCP" or "UDP"
+    std::string port;          // the device, or for TCP and UDP the port
+    std::string host;
     std::string baud = "115200";
     int attemptMs = 1000;   // wait per acknowledged attempt
     int eraseWaitMs = 10000;
 };
 
-// Takes --port, --baud and --attempt-ms from argv; returns the arguments
-// left over, or sets `error`.
+// Takes --port, --tcp HOST:PORT, --udp HOST:PORT, --baud and --attempt-ms
+// from argv; returns the arguments left over, or sets `error`.
 std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* opt, std::string* error);
 
 // A Qt event loop, the receive path and an open serial link; log lines go
@@ -37,6 +39,7 @@ public:
     std::unique_ptr<LinkManager> link;
 
 private:
+    bool openNet(std::string* error);
     int argc_ = 1;
     char* argv_[2];
     std::unique_ptr<QCoreApplication> app_;

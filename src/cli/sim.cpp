@@ -1,6 +1,10 @@
 // orq sim: the virtual flight controller on a pseudo-terminal or a real port.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "cli.h"
 #include "line.h"
 #include "sim_device.h"
@@ -29,12 +34,17 @@ std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
 const char kUsage[] =
-                 "usage: orq sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
+                 "usage: orq sim [--pty [--pty-link PATH] [--replay FILE] | --port DEVICE | --tcp PORT | --udp PORT]\n"
+                 "               [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
                  "               [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--erase-ms MS] [--seed N]\n"
                  "               [--flash-out FILE] [--no-verify] [--rc-log FILE] [--cam-log FILE]\n"
                  "  --mavlink    HEARTBEAT, OPTICAL_FLOW and OPTICAL_FLOW_RAD in MAVLink 1 (or 2) framing\n"
                  "  --rc-log     append the arrival time (µs, steady clock) of each stick frame to FILE\n"
                  "  --cam-log    append each vision frame (found1 x1 y1 found2 x2 y2 valid distance) to FILE\n"
+                 "  --tcp PORT   serve one station at a time on 127.0.0.1:PORT\n"
+                 "  --udp PORT   send to 127.0.0.1:PORT (the station's port) and take its answers\n"
+                 "  --replay     play a capture (or raw bytes at --baud) into the terminal at its recorded pace\n"
+                 "  --pty-link   a symbolic link to the terminal that stays the same across restarts\n"
                  "  --no-verify  behave as an older bootloader: no verdict after the end frame\n";
 
 int usage(const std::string& msg) { return usageError("sim", msg, kUsage); }
@@ -84,12 +94,142 @@ double nowSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Plays a capture (or raw bytes at the line rate) into the terminal at its
+// recorded pace, then keeps the terminal open until stopped.
+int runReplay(int fd, const std::string& file, long baud) {
+    CaptureReader reader;
+    std::string error;
+    FILE* raw = nullptr;
+    if (!reader.open(file, &error)) {
+        if (error.find("not a capture") == std::string::npos) {
+            std::fprintf(stderr, "orq sim: %s\n", error.c_str());
+            return 2;
+        }
+        raw = std::fopen(file.c_str(), "rb");
+        if (!raw) {
+            std::fprintf(stderr, "orq sim: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+            return 2;
+        }
+    }
+    const double start = nowSeconds();
+    auto put = [&](const uint8_t* d, size_t n) {
+        while (n > 0 && !g_stop) {
+            const ssize_t w = write(fd, d, n);
+            if (w > 0) {
+                d += w;
+                n -= static_cast<size_t>(w);
+            } else {
+                pollfd p{fd, POLLOUT, 0};
+                poll(&p, 1, 50);
+            }
+        }
+    };
+    uint64_t us = 0;
+    std::vector<uint8_t> chunk;
+    uint8_t buf[256];
+    size_t sent = 0;
+    while (!g_stop) {
+        if (raw) {
+            const size_t n = std::fread(buf, 1, sizeof buf, raw);
+            if (n == 0) break;
+            sent += n;
+            const double due = start + static_cast<double>(sent) * 10 / static_cast<double>(baud);
+            while (!g_stop && nowSeconds() < due) usleep(1000);
+            put(buf, n);
+        } else {
+            if (!reader.next(&us, &chunk)) break;
+            const double due = start + static_cast<double>(us) / 1e6;
+            while (!g_stop && nowSeconds() < due) usleep(std::min(100000, std::max(100, static_cast<int>((due - nowSeconds()) * 1e6))));
+            put(chunk.data(), chunk.size());
+        }
+    }
+    if (reader.truncated()) std::fprintf(stderr, "orq sim: the capture ends with a record cut short; it is skipped\n");
+    std::fprintf(stderr, "orq sim: replay done\n");
+    std::fflush(stderr);
+    if (raw) std::fclose(raw);
+    while (!g_stop) usleep(50000);
+    return 0;
+}
+
+// The simulated board over the network on 127.0.0.1: a TCP server for one
+// client at a time, or a UDP endpoint that sends to the station's port and
+// takes its answers on its own.
+int runNetSim(const sim::SimOptions& opt, int tcpPort, int udpPort) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int listenFd = -1, fd = -1;
+    if (tcpPort) {
+        listenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        const int one = 1;
+        setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        addr.sin_port = htons(static_cast<uint16_t>(tcpPort));
+        if (listenFd < 0 || bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listenFd, 1) != 0) {
+            std::fprintf(stderr, "orq sim: cannot serve TCP on 127.0.0.1:%d: %s\n", tcpPort, std::strerror(errno));
+            return 1;
+        }
+    } else {
+        fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        addr.sin_port = htons(static_cast<uint16_t>(udpPort));
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            std::fprintf(stderr, "orq sim: cannot send UDP to 127.0.0.1:%d: %s\n", udpPort, std::strerror(errno));
+            return 1;
+        }
+    }
+    std::printf("127.0.0.1:%d\n", tcpPort ? tcpPort : udpPort);
+    std::fflush(stdout);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    sim::PacedLine line(opt.baud);
+    sim::SimDevice dev(opt, line, [](const std::string& s) {
+        std::fprintf(stderr, "%s\n", s.c_str());
+        std::fflush(stderr);
+    });
+    std::vector<uint8_t> out;
+    uint8_t buf[65536];
+    while (!g_stop) {
+        const double now = nowSeconds();
+        dev.tick(now);
+        out.clear();
+        line.drain(now, out);
+        // Without a client, or with a station not listening yet, the bytes
+        // are lost as on a radio link.
+        if (!out.empty() && fd >= 0) (void)!send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+        const double next = std::min(dev.nextDue(), line.nextWork(now));
+        const int waitMs = std::max(0, std::min(static_cast<int>(std::ceil((next - nowSeconds()) * 1000)), 100));
+        pollfd p{fd >= 0 ? fd : listenFd, POLLIN, 0};
+        if (poll(&p, 1, waitMs) <= 0) continue;
+        if (fd < 0) {
+            fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK);
+            if (fd >= 0) {
+                const int one = 1;
+                setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                std::fprintf(stderr, "orq sim: a station connected\n");
+            }
+            continue;
+        }
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            dev.receive(buf, static_cast<size_t>(n), nowSeconds());
+        } else if (tcpPort && (n == 0 || (errno != EAGAIN && errno != EINTR))) {
+            std::fprintf(stderr, "orq sim: the station went away\n");
+            close(fd);
+            fd = -1;
+        }
+    }
+    if (fd >= 0) close(fd);
+    if (listenFd >= 0) close(listenFd);
+    return 0;
+}
+
 }  // namespace
 
 int runSim(int argc, char** argv) {
     sim::SimOptions opt;
     bool pty = false;
-    std::string port;
+    std::string port, replay, ptyLink;
+    long long tcpPort = 0, udpPort = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> const char* {
@@ -101,6 +241,16 @@ int runSim(int argc, char** argv) {
         const char* v = nullptr;
         if (a == "--pty") {
             pty = true;
+        } else if (a == "--tcp" || a == "--udp") {
+            long long& p = a == "--tcp" ? tcpPort : udpPort;
+            if (!(v = value("port")) || !parseCount(v, &p) || p < 1 || p > 65535)
+                return usage(a + " needs a port from 1 to 65535");
+        } else if (a == "--replay") {
+            if (!(v = value("file"))) return usage("--replay needs a capture file");
+            replay = v;
+        } else if (a == "--pty-link") {
+            if (!(v = value("path"))) return usage("--pty-link needs a path");
+            ptyLink = v;
         } else if (a == "--port") {
             if (!(v = value("device"))) return usage("--port needs a device");
             port = v;
@@ -142,7 +292,11 @@ int runSim(int argc, char** argv) {
             return usage("unknown option " + a);
         }
     }
-    if (pty == !port.empty()) return usage("give either --pty or --port DEVICE");
+    const int ends = (pty ? 1 : 0) + (port.empty() ? 0 : 1) + (tcpPort ? 1 : 0) + (udpPort ? 1 : 0);
+    if (ends != 1) return usage("give one of --pty, --port DEVICE, --tcp PORT or --udp PORT");
+    if (!replay.empty() && !pty) return usage("--replay plays into a pseudo-terminal: give --pty");
+    if (!ptyLink.empty() && !pty) return usage("--pty-link needs --pty");
+    if (tcpPort || udpPort) return runNetSim(opt, static_cast<int>(tcpPort), static_cast<int>(udpPort));
 
     int fd = -1;
     int slaveKeep = -1;
@@ -160,8 +314,21 @@ int runSim(int argc, char** argv) {
             std::fprintf(stderr, "orq sim: cannot set up %s: %s\n", name, std::strerror(errno));
             return 1;
         }
-        std::printf("%s\n", name);
+        if (!ptyLink.empty()) {
+            // A path that stays the same however often the simulator restarts.
+            unlink(ptyLink.c_str());
+            if (symlink(name, ptyLink.c_str()) != 0) {
+                std::fprintf(stderr, "orq sim: cannot link %s: %s\n", ptyLink.c_str(), std::strerror(errno));
+                return 1;
+            }
+        }
+        std::printf("%s\n", ptyLink.empty() ? name : ptyLink.c_str());
         std::fflush(stdout);
+        if (!replay.empty()) {
+            const int rc = runReplay(fd, replay, opt.baud);
+            if (!ptyLink.empty()) unlink(ptyLink.c_str());
+            return rc;
+        }
     } else {
         fd = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0 || !makeRaw(fd, opt.baud)) {
@@ -240,6 +407,7 @@ int runSim(int argc, char** argv) {
     }
     if (slaveKeep >= 0) close(slaveKeep);
     close(fd);
+    if (!ptyLink.empty()) unlink(ptyLink.c_str());
     return 0;
 }
 

@@ -26,7 +26,10 @@ bool HidapiPort::open(QString* error) {
         unsigned char buf[256];
         while (!stop_) {
             const int n = hid_read_timeout(d, buf, sizeof buf, 50);
-            if (n < 0) break;  // device gone: HID links are not closed by removal
+            if (n < 0) {
+                emit removed();  // reaches the owner's thread queued
+                break;
+            }
             if (n == 0) continue;
             // Our boards use unnumbered reports: put the report number 0 in
             // front, as the report arrives on the wire.

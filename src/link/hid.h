@@ -37,6 +37,7 @@ public:
 
 signals:
     void inputReport(QByteArray report);  // report number first
+    void removed();                       // the device went away
 };
 
 // A device through hidapi (hidraw). Input is read on a thread of its own and

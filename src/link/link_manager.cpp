@@ -33,6 +33,16 @@ LinkManager::LinkManager(Receiver& rx, QObject* parent) : QObject(parent), rx_(r
 LinkManager::~LinkManager() {
     serial_.close();
     if (hid_) hid_->close();
+    net_.reset();
+}
+
+// The transport may be the one whose signal brought us here (a lost
+// connection, a failed connect): it goes once that signal is done.
+void LinkManager::dropNet() {
+    if (!net_) return;
+    net_->close();
+    net_->disconnect(this);
+    net_.release()->deleteLater();
 }
 
 bool LinkManager::open(const LinkSettings& settings, QString* error) {
@@ -53,8 +63,18 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
         Link_Model = T_Link_Model::HID;
         if (!HidOpen(error)) return false;
         Link_OK = true;
+    } else if (settings.kind == QLatin1String("TCP") || settings.kind == QLatin1String("UDP") ||
+               settings.kind == QLatin1String("REPLAY")) {
+        opened_ = settings;
+        Link_Model = settings.kind == QLatin1String("TCP")   ? T_Link_Model::TCP
+                     : settings.kind == QLatin1String("UDP") ? T_Link_Model::UDP
+                                                             : T_Link_Model::REPLAY;
+        if (!NetOpen(error)) return false;
+        // A TCP connect goes on in the background; the rest are up at once.
+        if (connecting_) return true;
     } else {
-        return true;  // no transport stands behind TCP and UDP
+        if (error) *error = QStringLiteral("未知的连接方式“%1”").arg(settings.kind);
+        return false;
     }
     rx_.sw.hid = Link_Model == T_Link_Model::HID;
     emit stateChanged(Link_OK);
@@ -62,15 +82,119 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
 }
 
 void LinkManager::close() {
+    if (connecting_) {
+        // A connect under way is given up.
+        connecting_ = false;
+        dropNet();
+    }
     if (!Link_OK) return;
     if (Link_Model == T_Link_Model::COM)
         Link_OK = !ComClose();
     else if (Link_Model == T_Link_Model::HID)
         Link_OK = !HidClose();
+    else {
+        dropNet();
+        Link_OK = false;
+    }
     emit stateChanged(Link_OK);
 }
 
+ReplayTransport* LinkManager::replay() const {
+    return Link_OK && Link_Model == T_Link_Model::REPLAY ? static_cast<ReplayTransport*>(net_.get()) : nullptr;
+}
+
+namespace {
+
+// A port field's number, 1..65535.
+bool netPort(int port, QString* error) {
+    if (port >= 1 && port <= 65535) return true;
+    if (error) *error = QStringLiteral("端口 %1 无效：端口必须在 1 到 65535 之间").arg(port);
+    return false;
+}
+
+}  // namespace
+
+bool LinkManager::NetOpen(QString* error) {
+    dropNet();
+    connecting_ = false;
+    replayNoted_ = false;
+    openError_.clear();
+    const LinkSettings& s = opened_;
+    if (Link_Model == T_Link_Model::TCP) {
+        QHostAddress host;
+        if (!parseIPv4(s.tcpHost, &host) || host == QHostAddress::Broadcast || host == QHostAddress::AnyIPv4) {
+            if (error) *error = QStringLiteral("TCP地址“%1”不是可以连接的地址").arg(s.tcpHost);
+            return false;
+        }
+        if (!netPort(s.tcpPort, error)) return false;
+        auto t = std::make_unique<TcpTransport>(host, static_cast<quint16>(s.tcpPort));
+        const QString where = QStringLiteral("%1:%2").arg(s.tcpHost).arg(s.tcpPort);
+        connect(t.get(), &Transport::opened, this, [this, where] {
+            connecting_ = false;
+            Link_OK = true;
+            rx_.sw.hid = false;
+            addLog(QStringLiteral("TCP已连接 %1").arg(where));
+            emit stateChanged(true);
+        });
+        connect(t.get(), &Transport::failed, this, [this, where](const QString& why) {
+            openError_ = why;
+            addLog(QStringLiteral("TCP连接失败：%1（%2）").arg(where, why));
+            connecting_ = false;
+            dropNet();
+            emit stateChanged(false);
+        });
+        net_ = std::move(t);
+        connecting_ = true;
+    } else if (Link_Model == T_Link_Model::UDP) {
+        QHostAddress host;
+        if (!parseIPv4(s.udpHost, &host) || host == QHostAddress::AnyIPv4) {
+            if (error) *error = QStringLiteral("UDP地址“%1”不是有效的地址").arg(s.udpHost);
+            return false;
+        }
+        if (!netPort(s.udpPort, error)) return false;
+        net_ = std::make_unique<UdpTransport>(host, static_cast<quint16>(s.udpPort));
+    } else {
+        qint32 baud = 115200;
+        parseBaud(s.baud, &baud);
+        net_ = std::make_unique<ReplayTransport>(s.replayFile, s.replaySpeed, baud);
+        connect(static_cast<ReplayTransport*>(net_.get()), &ReplayTransport::finished, this, [this](qint64 bytes, double seconds) {
+            addLog(QStringLiteral("回放结束：%1 字节，用时 %2 秒").arg(bytes).arg(seconds, 0, 'f', 3));
+        });
+    }
+    connect(net_.get(), &Transport::received, this, &LinkManager::feed);
+    connect(net_.get(), &Transport::lost, this, &LinkManager::onNetLost);
+    QString why;
+    if (!net_->open(&why)) {
+        dropNet();
+        connecting_ = false;
+        if (Link_Model == T_Link_Model::REPLAY) {
+            if (error) *error = why;
+            return false;
+        }
+        // As a serial port that will not open: said in the log, the link stays closed.
+        openError_ = why;
+        addLog(QStringLiteral("UDP端口 %1 无法打开：%2").arg(s.udpPort).arg(why));
+        return true;
+    }
+    if (!connecting_) Link_OK = true;
+    return true;
+}
+
+void LinkManager::onNetLost() {
+    if (!Link_OK) return;
+    addLog(QStringLiteral("TCP连接已断开：%1:%2").arg(opened_.tcpHost).arg(opened_.tcpPort));
+    close();
+    emit lostDevice();
+}
+
 QString LinkManager::linkTypeLabel() const {
+    if (Link_OK && Link_Model == T_Link_Model::TCP)
+        return QStringLiteral("TCP:") + opened_.tcpHost + QChar('\r') + QStringLiteral("PORT:") + QString::number(opened_.tcpPort);
+    if (Link_OK && Link_Model == T_Link_Model::UDP)
+        return QStringLiteral("UDP:") + opened_.udpHost + QChar('\r') + QStringLiteral("PORT:") + QString::number(opened_.udpPort);
+    if (ReplayTransport* r = replay()) {
+        return QStringLiteral("回放:") + r->fileName() + QChar('\r') + ReplayTransport::speedNames().value(r->speed());
+    }
     if (Link_OK && Link_Model == T_Link_Model::COM)
         return QStringLiteral("COM:") + opened_.port + QChar('\r') + QStringLiteral("BAUD:") + opened_.baud;
     if (Link_OK && Link_Model == T_Link_Model::HID)
@@ -107,6 +231,13 @@ bool LinkManager::HidOpen(QString* error) {
     }
     hid_ = std::make_unique<HidTransport>(std::move(port));
     connect(hid_.get(), &Transport::received, this, &LinkManager::feed);
+    connect(hid_.get(), &Transport::lost, this, [this] {
+        // A device that is gone cannot be written to: the link closes.
+        if (Link_OK && Link_Model == T_Link_Model::HID) {
+            close();
+            emit lostDevice();
+        }
+    });
     return hid_->open(error);
 }
 
@@ -117,7 +248,10 @@ bool LinkManager::HidClose() {
 
 void LinkManager::onSerialLost() {
     // As on a device-change notice: the link closes without a log line.
-    if (Link_OK && Link_Model == T_Link_Model::COM) close();
+    if (Link_OK && Link_Model == T_Link_Model::COM) {
+        close();
+        emit lostDevice();
+    }
 }
 
 void LinkManager::feed(const QByteArray& chunk) {
@@ -145,7 +279,23 @@ bool LinkManager::HidSend(const Bytes& bytes) { return sendVia(hid_.get(), bytes
 bool LinkManager::sendOnOwnThread(const Bytes& bytes) {
     if (Link_Model == T_Link_Model::COM) return ComSend(bytes);
     if (Link_Model == T_Link_Model::HID) return HidSend(bytes);
-    return false;
+    if (Link_Model == T_Link_Model::REPLAY) {
+        if (!replayNoted_) {
+            replayNoted_ = true;
+            addLog(QStringLiteral("回放中：发送的数据不会发往任何设备"));
+        }
+        return true;
+    }
+    if (Link_Model == T_Link_Model::UDP) {
+        // Nobody spoke yet, or the datagram was refused: the socket stays.
+        if (!net_ || !net_->write(bytes)) {
+            addLog(QString::fromUtf8(text::kLinkSendFailed));
+            return false;
+        }
+        TX_BYTE_CNT += bytes.size();
+        return true;
+    }
+    return sendVia(net_.get(), bytes, text::kLinkSendFailed);
 }
 
 bool LinkManager::LinkSend(const Bytes& bytes) {

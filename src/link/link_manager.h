@@ -15,17 +15,24 @@
 #include "hid.h"
 #include "receiver.h"
 #include "record.h"
+#include "net_transport.h"
 #include "transport.h"
 
 namespace orq {
 
 // What the link button opens: the choices of the program settings page.
 struct LinkSettings {
-    QString kind = QStringLiteral("COM");  // "COM", "TCP", "UDP" or "USB_HID"
+    QString kind = QStringLiteral("COM");  // "COM", "TCP", "UDP", "USB_HID" or "REPLAY"
     QString port;                          // serial device name or path
     QString baud = QStringLiteral("115200");
     std::string hidPath;                   // the selected HID device
     QString hidVid = QStringLiteral("VID"), hidPid = QStringLiteral("PID");
+    QString tcpHost = QStringLiteral("255.255.255.255");
+    int tcpPort = 0;
+    QString udpHost = QStringLiteral("255.255.255.255");  // 255.255.255.255: answer whoever sent last
+    int udpPort = 0;
+    QString replayFile;
+    int replaySpeed = 0;  // x1, x2, x4, x10, as fast as possible
 };
 
 class LinkManager : public QObject {
@@ -49,10 +56,14 @@ public:
 
     // Opens the link the settings name. Returns false and fills `error` for
     // a failure the user must see in a message box (a baud rate that is not
-    // a number, a HID device that will not open). A serial port that will
-    // not open is logged, leaves the link closed and returns true; "TCP"
-    // and "UDP" open nothing.
+    // a number, a HID device that will not open, a port or an address that
+    // is not one, a replay file that cannot be played). A serial port that
+    // will not open is logged, leaves the link closed and returns true. A
+    // TCP link opens in the background: the link is open when
+    // stateChanged(true) comes; a refused or timed-out connect is logged once.
     bool open(const LinkSettings& settings, QString* error = nullptr);
+    // A TCP connect is under way.
+    bool connecting() const { return connecting_; }
     // Closes whatever link is open.
     void close();
     // The status bar's link-type label, lines separated by a carriage return.
@@ -61,6 +72,9 @@ public:
     QString openError() const { return openError_; }
 
     bool serialOpen() const { return serial_.isOpen(); }
+    // The replay being played, or null.
+    ReplayTransport* replay() const;
+    const LinkSettings& openedSettings() const { return opened_; }
 
     // Transmit path. LinkSend and LinkSendString may be called from any
     // thread; the acknowledged operations only from worker threads, since
@@ -89,6 +103,9 @@ public:
 
 signals:
     void stateChanged(bool open);
+    // The device went away under an open link (a port unplugged, a
+    // connection lost); the link is closed.
+    void lostDevice();
     // Raw chunk, after the receive path has taken it (terminal, recorders).
     void chunkReceived(int bytes);
 
@@ -99,6 +116,9 @@ private:
     bool HidClose();
     void feed(const QByteArray& chunk);
     void onSerialLost();
+    bool NetOpen(QString* error);
+    void dropNet();
+    void onNetLost();
     bool sendOnOwnThread(const Bytes& bytes);
     bool sendVia(Transport* t, const Bytes& bytes, const char* failLine);
 
@@ -107,6 +127,9 @@ private:
     QString openError_;
     SerialTransport serial_;
     std::unique_ptr<HidTransport> hid_;
+    std::unique_ptr<Transport> net_;  // TCP, UDP or replay
+    bool connecting_ = false;
+    bool replayNoted_ = false;
 };
 
 }  // namespace orq

@@ -48,6 +48,7 @@ bool SerialTransport::write(const Bytes& block) {
 }
 
 HidTransport::HidTransport(std::unique_ptr<HidPort> port, QObject* parent) : Transport(parent), port_(std::move(port)) {
+    connect(port_.get(), &HidPort::removed, this, &Transport::lost);
     connect(port_.get(), &HidPort::inputReport, this, [this](const QByteArray& report) {
         const uint8_t* payload = nullptr;
         const size_t n = hidReportPayload(reinterpret_cast<const uint8_t*>(report.constData()),

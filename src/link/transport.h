@@ -27,6 +27,10 @@ public:
 signals:
     void received(const QByteArray& chunk);  // bytes of the stream, as they came
     void lost();                             // the device went away
+    // For transports that open in the background (a TCP connect): the link
+    // is up, or it could not be made.
+    void opened();
+    void failed(const QString& why);
 };
 
 // A serial port: 8 data bits, no parity, one stop bit, no flow control.

@@ -7,7 +7,7 @@
 
 namespace orq {
 
-enum class T_Link_Model : uint8_t { COM = 0, TCP = 1, UDP = 2, HID = 3 };
+enum class T_Link_Model : uint8_t { COM = 0, TCP = 1, UDP = 2, HID = 3, REPLAY = 4 };
 
 struct T_Gps_Data {
     uint8_t Sta = 0;

@@ -79,7 +79,8 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndWritesThemAtClose) {
     EXPECT_EQ(s.settingsText(),
               "[LINK]\r\nMode=0\r\n[COM_SET]\r\nCOM_Baud=0\r\n[TCP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\n"
               "Port=0\r\n[UDP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\nPort=0\r\n[Data_Check]\r\n"
-              "Enable=1\r\n[MAVLINK]\r\nEnable=0\r\n[3D]\r\nModel=0\r\n");
+              "Enable=1\r\n[MAVLINK]\r\nEnable=0\r\n[3D]\r\nModel=0\r\n[REPLAY]\r\nFile=\r\nSpeed=0\r\n[RECONNECT]\r\n"
+              "Enable=1\r\n");
 }
 
 TEST(MainWindow, ChangedSettingsSurviveARestart) {
@@ -150,10 +151,14 @@ TEST(MainWindow, MavlinkSwitchFollowsItsRefreshWhenThePageIsShown) {
     EXPECT_TRUE(s.settings().flightControlSwitch->isChecked());
 }
 
-TEST(MainWindow, LinkButtonWithTcpOpensNothingAndABadRateIsExplained) {
+TEST(MainWindow, LinkButtonExplainsABadTcpPortAndABadRate) {
     Window s;
     clickRadio(s.settings().linkKind->button(1));
-    QTest::mouseClick(s.bar().linkButton, Qt::LeftButton);
+    const int ip[4] = {127, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) s.settings().tcpIp[i]->setValue(ip[i]);
+    s.settings().tcpPort->setValue(0);
+    const QString port = messageShownBy([&] { QTest::mouseClick(s.bar().linkButton, Qt::LeftButton); });
+    EXPECT_TRUE(port.contains("端口 0 无效")) << port.toStdString();
     EXPECT_FALSE(s.station->link.Link_OK);
     EXPECT_EQ(s.bar().linkButton->text(), "打开连接");
     EXPECT_EQ(s.bar().linkType->text(), "COM:#\nBAUD:#");
@@ -194,7 +199,10 @@ TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
     EXPECT_TRUE(waitFor(2000, [&] { return !s.station->link.Link_OK; }));
     EXPECT_EQ(s.bar().linkButton->text(), "打开连接");
     EXPECT_TRUE(s.settings().linkGroup->isEnabled());
-    EXPECT_EQ(s.logLines().size(), lines);
+    // One line says the station waits for the port to come back.
+    ASSERT_EQ(s.logLines().size(), lines + 1);
+    EXPECT_TRUE(s.logLines().last().contains(QString::fromStdString(sim.path())));
+    EXPECT_TRUE(s.station->waitingForDevice());
     const qint64 lost = s.station->refreshTicks();
     EXPECT_TRUE(waitFor(5000, [&] { return s.bar().linkState->image() == GlyphLabel::LinkBad; }));
     EXPECT_LE(s.station->refreshTicks() - lost, 21);

@@ -50,11 +50,6 @@ TEST_F(LinkSerial, OpensReceivesAndDecodes) {
 
 TEST_F(LinkSerial, WhatTheLinkButtonRefuses) {
     QSignalSpy spy(&link, &LinkManager::stateChanged);
-    // TCP and UDP have no transport.
-    LinkSettings tcp;
-    tcp.kind = QStringLiteral("TCP");
-    EXPECT_TRUE(link.open(tcp));
-    EXPECT_FALSE(link.Link_OK);
     // A baud rate that is not a number: a clear message, nothing opened or logged.
     for (const char* bad : {"abc", "", "115200x", "-9600"}) {
         QString err;

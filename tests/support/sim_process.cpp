@@ -1,6 +1,9 @@
 #include "sim_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,6 +27,20 @@ std::string orqBinary() {
 #endif
 }
 
+int freeLoopbackPort(bool udp) {
+    const int fd = socket(AF_INET, udp ? SOCK_DGRAM : SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0) close(fd);
+    return port;
+}
+
 std::vector<uint8_t> waitForFile(const std::string& path, const std::vector<uint8_t>& want, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::vector<uint8_t> got;
@@ -44,7 +61,10 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
         dup2(err[1], 2);
         close(out[0]);
         close(err[0]);
-        std::vector<std::string> all = {orqBinary(), "sim", "--pty"};
+        std::vector<std::string> all = {orqBinary(), "sim"};
+        bool end = false;
+        for (const std::string& a : args) end = end || a == "--tcp" || a == "--udp" || a == "--port";
+        if (!end) all.push_back("--pty");
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());

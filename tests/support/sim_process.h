@@ -13,7 +13,9 @@ namespace orq::test {
 
 class SimProcess {
 public:
-    // Starts `orq sim --pty` with the extra arguments; waits for the path.
+    // Starts `orq sim --pty` with the extra arguments (or, with --tcp, --udp
+    // or --port among them, `orq sim` with them alone); waits for the first
+    // line: the device path, or the network address.
     explicit SimProcess(const std::vector<std::string>& args);
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
@@ -49,6 +51,9 @@ private:
 };
 
 std::string orqBinary();
+
+// A loopback port that was free a moment ago (the system's choice).
+int freeLoopbackPort(bool udp);
 
 // The simulator writes its flash image a moment after the end frame that
 // the uploader sent last: reads the file until it holds `want` or `ms` pass,

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,7 +26,12 @@ namespace orq {
 namespace {
 
 const char* const kBauds[] = {"1200", "4800", "9600", "38400", "115200", "256000", "500000"};
-const char* const kLinkKinds[] = {"COM", "TCP", "UDP", "USB_HID"};
+const char* const kLinkKinds[] = {"COM", "TCP", "UDP", "USB_HID", "REPLAY"};
+constexpr int kKindCount = 5;
+
+QString dottedAddress(QSpinBox* const* ip) {
+    return QStringLiteral("%1.%2.%3.%4").arg(ip[0]->value()).arg(ip[1]->value()).arg(ip[2]->value()).arg(ip[3]->value());
+}
 
 // Selects the button with that id, or none when there is no such button.
 void selectButton(QButtonGroup* g, int id) {
@@ -82,8 +88,8 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     auto* mh = new QHBoxLayout(modeBox);
     linkKind = new QButtonGroup(this);
     linkKind->setObjectName(QStringLiteral("rdg_linkmode"));
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(QString::fromLatin1(kLinkKinds[i]), modeBox);
+    for (int i = 0; i < kKindCount; ++i) {
+        auto* r = new QRadioButton(i == 4 ? QStringLiteral("回放") : QString::fromLatin1(kLinkKinds[i]), modeBox);
         linkKind->addButton(r, i);
         mh->addWidget(r);
     }
@@ -130,7 +136,8 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
         (*port)->setButtonSymbols(QAbstractSpinBox::NoButtons);
         gl->addWidget(new QLabel(QStringLiteral("端口"), g));
         gl->addWidget(*port);
-        g->setEnabled(false);  // no TCP or UDP transport stands behind these
+        for (int i = 0; i < 4; ++i) connect(ip[i], &QSpinBox::valueChanged, this, [this] { pushLinkSettings(); });
+        connect(*port, &QSpinBox::valueChanged, this, [this] { pushLinkSettings(); });
         return g;
     };
     lg->addWidget(netGroup(QStringLiteral("UDP设置"), udpIp, &udpPort), 2, 0, 1, 2);
@@ -161,6 +168,29 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     connect(hidSearch, &QPushButton::clicked, this, [this] { searchHidDevices(); });
     hg->addWidget(hidSearch, 1, 3);
     lg->addWidget(hid, 1, 1);
+
+    auto* replay = new QGroupBox(QStringLiteral("回放设置"), linkGroup);
+    auto* rg = new QHBoxLayout(replay);
+    replayFile = new QLineEdit(replay);
+    replayFile->setObjectName(QStringLiteral("edt_replay_file"));
+    replayFile->setPlaceholderText(QStringLiteral("录制文件（.orqcap）或原始字节文件"));
+    connect(replayFile, &QLineEdit::textChanged, this, [this] { pushLinkSettings(); });
+    rg->addWidget(replayFile, 1);
+    auto* browse = new QPushButton(QStringLiteral("..."), replay);
+    browse->setObjectName(QStringLiteral("btn_replay_file"));
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("选择回放文件"), station().dataPath(QString()),
+                                                       QStringLiteral("录制文件 (*.orqcap);;所有文件 (*)"));
+        if (!f.isEmpty()) replayFile->setText(f);
+    });
+    rg->addWidget(browse);
+    rg->addWidget(new QLabel(QStringLiteral("速度"), replay));
+    replaySpeed = new QComboBox(replay);
+    replaySpeed->setObjectName(QStringLiteral("cbb_replay_speed"));
+    replaySpeed->addItems(ReplayTransport::speedNames());
+    connect(replaySpeed, &QComboBox::currentIndexChanged, this, [this] { pushLinkSettings(); });
+    rg->addWidget(replaySpeed);
+    lg->addWidget(replay, 4, 0, 1, 2);
     return linkGroup;
 }
 
@@ -215,6 +245,10 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     modelChoice->button(0)->setChecked(true);
     connect(modelChoice, &QButtonGroup::idClicked, this, [this](int id) { station().setModel3d(id); });
     hostL->addWidget(model, 3, 2, 1, 2);
+    reconnectSwitch = sw(QStringLiteral("拔出后自动重连"), "sSlider_reconnect", 4, 0);
+    reconnectSwitch->setToolTip(QStringLiteral("USB串口或HID设备拔出后60秒内重新插入时自动重新连接"));
+    reconnectSwitch->setChecked(true);
+    connect(reconnectSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().setAutoReconnect(on); });
     return host;
 }
 
@@ -266,6 +300,10 @@ void ProgramSettingsPage::readSettings() {
     tcpPort->setValue(ini.readInteger("TCP_SET", "Port", 0));
     for (int i = 0; i < 4; ++i) udpIp[i]->setValue(ini.readInteger("UDP_SET", "IP_" + std::to_string(i + 1), 255));
     udpPort->setValue(ini.readInteger("UDP_SET", "Port", 0));
+    replayFile->setText(QString::fromStdString(ini.readString("REPLAY", "File", "")));
+    const int speed = ini.readInteger("REPLAY", "Speed", 0);
+    replaySpeed->setCurrentIndex(speed >= 0 && speed < replaySpeed->count() ? speed : 0);
+    reconnectSwitch->setChecked(ini.readBool("RECONNECT", "Enable", true));
     // The switches move; what they stand for does not start.
     sumCheckSwitch->setChecked(ini.readBool("Data_Check", "Enable", true));
     mavlinkSwitch->setChecked(ini.readBool("MAVLINK", "Enable", false));
@@ -288,6 +326,10 @@ void ProgramSettingsPage::writeSettings() {
     ini.writeBool("Data_Check", "Enable", sumCheckSwitch->isChecked());
     ini.writeBool("MAVLINK", "Enable", mavlinkSwitch->isChecked());
     ini.writeInteger("3D", "Model", modelChoice->checkedId());
+    // Sections of this station's own, after those other tools know.
+    ini.writeString("REPLAY", "File", replayFile->text().toStdString());
+    ini.writeInteger("REPLAY", "Speed", replaySpeed->currentIndex());
+    ini.writeBool("RECONNECT", "Enable", reconnectSwitch->isChecked());
     station().saveSettingsFile(ini, QStringLiteral("MainSet.INI"));
 }
 
@@ -306,13 +348,19 @@ void ProgramSettingsPage::pushLinkSettings() {
     if (hi >= 0 && hi < static_cast<int>(hidList_.size())) s.hidPath = hidList_[static_cast<size_t>(hi)].path;
     s.hidVid = hidVid->text();
     s.hidPid = hidPid->text();
+    s.tcpHost = dottedAddress(tcpIp);
+    s.tcpPort = tcpPort->value();
+    s.udpHost = dottedAddress(udpIp);
+    s.udpPort = udpPort->value();
+    s.replayFile = replayFile->text();
+    s.replaySpeed = replaySpeed->currentIndex();
     station().setLinkSettings(s);
 }
 
 void ProgramSettingsPage::pullLinkSettings() {
     const LinkSettings& s = station().linkSettings();
     pulling_ = true;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kKindCount; ++i)
         if (s.kind == QLatin1String(kLinkKinds[i])) linkKind->button(i)->setChecked(true);
     if (portBox->currentText() != s.port) portBox->setEditText(s.port);
     if (baudBox->currentText() != s.baud) {

@@ -34,7 +34,7 @@ public:
     void started() override { readSettings(); }
     void saveSettings() override { writeSettings(); }
 
-    QString linkKindText() const;  // "COM", "TCP", "UDP", "USB_HID", or empty
+    QString linkKindText() const;  // "COM", "TCP", "UDP", "USB_HID", "REPLAY", or empty
     bool identifyHidDevice();      // the selected device's VID, PID and name
     void searchHidDevices();       // "搜索"
     void refreshPorts();
@@ -56,6 +56,9 @@ public:
     QLineEdit* hidPid = nullptr;
     QLabel* hidName = nullptr;
     QPushButton* hidSearch = nullptr;
+    QLineEdit* replayFile = nullptr;
+    QComboBox* replaySpeed = nullptr;
+    SwitchButton* reconnectSwitch = nullptr;
     SwitchButton* sumCheckSwitch = nullptr;
     SwitchButton* mavlinkSwitch = nullptr;
     SwitchButton* flightControlSwitch = nullptr;

@@ -1,0 +1,163 @@
+#include "capture.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace orq {
+
+namespace {
+
+void putLe(uint8_t* p, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint64_t getLe(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes; i-- > 0;) v = v << 8 | p[i];
+    return v;
+}
+
+}  // namespace
+
+bool isCapture(const uint8_t* data, size_t len) { return len >= 8 && std::memcmp(data, kCaptureMagic, 8) == 0; }
+
+bool CaptureWriter::open(const std::string& path, uint64_t start, std::string* error) {
+    close();
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        *error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    path_ = path;
+    uint8_t head[kCaptureHeaderSize];
+    std::memcpy(head, kCaptureMagic, 8);
+    putLe(head + 8, start, 8);
+    written_ = 0;
+    if (std::fwrite(head, 1, sizeof head, file_) != sizeof head || std::fflush(file_) != 0) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        close();
+        return false;
+    }
+    written_ = sizeof head;
+    return true;
+}
+
+bool CaptureWriter::write(uint64_t us, const uint8_t* data, size_t len) {
+    if (!file_) return false;
+    uint8_t head[kCaptureRecordHead];
+    putLe(head, us, 8);
+    putLe(head + 8, len, 4);
+    if (std::fwrite(head, 1, sizeof head, file_) != sizeof head || std::fwrite(data, 1, len, file_) != len) {
+        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+        close();
+        return false;
+    }
+    written_ += sizeof head + len;
+    return true;
+}
+
+bool CaptureWriter::flush() {
+    if (!file_) return false;
+    if (std::fflush(file_) == 0) return true;
+    error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+    close();
+    return false;
+}
+
+void CaptureWriter::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool CaptureStream::push(const uint8_t* data, size_t len, const Record& record, std::string* error) {
+    buf_.insert(buf_.end(), data, data + len);
+    if (!header_) {
+        if (buf_.size() < kCaptureHeaderSize) return true;
+        if (std::memcmp(buf_.data(), kCaptureMagic, 6) != 0) {
+            *error = "not a capture (its first bytes are not \"ORQCAP\")";
+            return false;
+        }
+        if (buf_[6] != kCaptureMagic[6] || buf_[7] != kCaptureMagic[7]) {
+            *error = "a capture of another version (" + std::to_string(buf_[6] << 8 | buf_[7]) + ")";
+            return false;
+        }
+        start_ = getLe(buf_.data() + 8, 8);
+        header_ = true;
+        at_ = kCaptureHeaderSize;
+    }
+    while (buf_.size() - at_ >= kCaptureRecordHead) {
+        const uint8_t* h = buf_.data() + at_;
+        const uint64_t n = getLe(h + 8, 4);
+        if (n > kCaptureMaxChunk) {
+            *error = "a damaged capture: a record of " + std::to_string(n) + " bytes";
+            return false;
+        }
+        if (buf_.size() - at_ < kCaptureRecordHead + n) break;
+        record(getLe(h, 8), h + kCaptureRecordHead, static_cast<size_t>(n));
+        at_ += kCaptureRecordHead + static_cast<size_t>(n);
+    }
+    // What was taken goes, once it is most of the buffer.
+    if (at_ > (1u << 16) && at_ * 2 > buf_.size()) {
+        buf_.erase(buf_.begin(), buf_.begin() + static_cast<long>(at_));
+        at_ = 0;
+    }
+    return true;
+}
+
+bool CaptureReader::open(const std::string& path, std::string* error) {
+    close();
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) {
+        *error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    uint8_t head[kCaptureHeaderSize];
+    const size_t n = std::fread(head, 1, sizeof head, file_);
+    if (n < 8 || std::memcmp(head, kCaptureMagic, 6) != 0) {
+        *error = path + " is not a capture file (its first bytes are not \"ORQCAP\")";
+    } else if (head[6] != kCaptureMagic[6] || head[7] != kCaptureMagic[7]) {
+        *error = path + " is a capture of another version (" + std::to_string(head[6] << 8 | head[7]) + ")";
+    } else if (n < sizeof head) {
+        *error = path + ": the capture's header is cut short";
+    } else {
+        start_ = getLe(head + 8, 8);
+        truncated_ = false;
+        return true;
+    }
+    close();
+    return false;
+}
+
+void CaptureReader::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool CaptureReader::next(uint64_t* us, std::vector<uint8_t>* chunk) {
+    if (!file_) return false;
+    uint8_t head[kCaptureRecordHead];
+    const size_t n = std::fread(head, 1, sizeof head, file_);
+    if (n == 0) return false;
+    const uint64_t len = getLe(head + 8, 4);
+    if (n < sizeof head || len > kCaptureMaxChunk) {
+        truncated_ = true;
+        return false;
+    }
+    chunk->resize(static_cast<size_t>(len));
+    if (std::fread(chunk->data(), 1, chunk->size(), file_) != chunk->size()) {
+        truncated_ = true;
+        return false;
+    }
+    *us = getLe(head, 8);
+    return true;
+}
+
+long CaptureReader::tell() const { return file_ ? std::ftell(file_) : -1; }
+
+bool CaptureReader::seek(long offset) {
+    truncated_ = false;
+    return file_ && std::fseek(file_, offset, SEEK_SET) == 0;
+}
+
+}  // namespace orq

@@ -1,0 +1,91 @@
+// Capture files: every chunk the link received, with its arrival time, so a
+// flight can be played again. The format (docs/capture-file.md):
+//
+//   header  8 bytes  "ORQCAP" 0x00 0x01 (magic, version 1)
+//           8 bytes  start time, microseconds since 1970-01-01 UTC, little-endian
+//   record  8 bytes  arrival time, microseconds after the start, little-endian
+//           4 bytes  length n, little-endian
+//           n bytes  the chunk
+//
+// A record cut short by a crash ends the file; it is skipped, never fatal.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orq {
+
+constexpr char kCaptureMagic[8] = {'O', 'R', 'Q', 'C', 'A', 'P', 0x00, 0x01};
+constexpr size_t kCaptureHeaderSize = 16;
+constexpr size_t kCaptureRecordHead = 12;
+constexpr uint32_t kCaptureMaxChunk = 1u << 24;  // a longer "chunk" is no chunk: the file is damaged
+
+// Whether the first bytes of a file are a capture's magic (8 bytes or more).
+bool isCapture(const uint8_t* data, size_t len);
+
+class CaptureWriter {
+public:
+    ~CaptureWriter() { close(); }
+    // Creates (replaces) the file. False with the reason.
+    bool open(const std::string& path, uint64_t startUsSinceEpoch, std::string* error);
+    // One chunk `usAfterStart` microseconds after the start. False (and the
+    // file closed) when it cannot be written.
+    bool write(uint64_t usAfterStart, const uint8_t* data, size_t len);
+    // Hands what is buffered to the file.
+    bool flush();
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    uint64_t bytesWritten() const { return written_; }
+    const std::string& error() const { return error_; }
+
+private:
+    FILE* file_ = nullptr;
+    uint64_t written_ = 0;
+    std::string path_, error_;
+};
+
+// A capture read as a stream (standard input, a pipe): bytes in, records
+// out as they complete.
+class CaptureStream {
+public:
+    using Record = std::function<void(uint64_t us, const uint8_t* chunk, size_t len)>;
+    // False with the reason when the header is not a capture's of this
+    // version, or a record claims an impossible length.
+    bool push(const uint8_t* data, size_t len, const Record& record, std::string* error);
+    // Bytes of a record cut short at the end.
+    size_t leftover() const { return buf_.size() - at_; }
+    uint64_t startUs() const { return start_; }
+
+private:
+    std::vector<uint8_t> buf_;
+    size_t at_ = 0;
+    bool header_ = false;
+    uint64_t start_ = 0;
+};
+
+class CaptureReader {
+public:
+    ~CaptureReader() { close(); }
+    // Opens a capture; false with a clear reason for anything else (a wrong
+    // magic, another version, a header cut short).
+    bool open(const std::string& path, std::string* error);
+    void close();
+    uint64_t startUs() const { return start_; }
+    // The next record: false at the end (or at a record cut short, which
+    // sets truncated()).
+    bool next(uint64_t* us, std::vector<uint8_t>* chunk);
+    bool truncated() const { return truncated_; }
+    // Offset of the next record, and going back to one.
+    long tell() const;
+    bool seek(long offset);
+
+private:
+    FILE* file_ = nullptr;
+    uint64_t start_ = 0;
+    bool truncated_ = false;
+};
+
+}  // namespace orq
