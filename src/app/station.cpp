@@ -317,7 +317,7 @@ void Station::onDeviceLost() {
 }
 
 void Station::tryReconnect() {
-    if (lostAt_.elapsed() > 60000) {
+    if (lostAt_.elapsed() > reconnectWindowMs) {
         waiting_ = false;
         AddLog(QStringLiteral("设备60秒内没有回来，不再等待重连"));
         return;

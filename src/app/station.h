@@ -135,6 +135,7 @@ public:
     bool autoReconnect() const { return autoReconnect_; }
     void setAutoReconnect(bool on);
     bool waitingForDevice() const { return waiting_; }
+    int reconnectWindowMs = 60000;
     // Where the ports and HID devices come from; tests hand in their own.
     std::function<std::vector<PortIdentity>()> enumeratePorts;
     std::function<std::vector<HidDeviceInfo>()> enumerateHid;

@@ -53,8 +53,8 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
             return false;
         }
         const size_t have = head + static_cast<size_t>(n);
-        if (!known && n > 0 && have < 8) {
-            head = have;  // the magic is 8 bytes
+        if (!known && n > 0 && have < 6) {
+            head = have;  // the magic is 6 bytes
             continue;
         }
         if (!known) {
@@ -64,6 +64,10 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
         head = 0;
         if (have > 0 && !take(buf.data(), have)) return false;
         if (n == 0) {
+            if (capture && !stream.started()) {
+                *error = "the capture's header is cut short";
+                return false;
+            }
             if (capture && stream.leftover() > 0)
                 std::fprintf(stderr, "warning: the capture ends with a record cut short (%zu bytes); it is skipped\n",
                              stream.leftover());

@@ -120,6 +120,15 @@ bool LinkSession::openNet(std::string* error) {
     const QString host = opt_.host == "localhost" ? QStringLiteral("127.0.0.1") : QString::fromStdString(opt_.host);
     (opt_.kind == "TCP" ? settings.tcpHost : settings.udpHost) = host;
     (opt_.kind == "TCP" ? settings.tcpPort : settings.udpPort) = port;
+    // What the link says about connecting is not the command's output
+    // (`orq pid read` prints a table that scripts load back).
+    const auto log = link->addLog;
+    link->addLog = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); };
+    struct Restore {
+        LinkManager* l;
+        std::function<void(const QString&)> f;
+        ~Restore() { l->addLog = f; }
+    } restore{link.get(), log};
     QString why;
     if (!link->open(settings, &why)) {
         *error = why.toStdString();

@@ -19,7 +19,7 @@ uint64_t getLe(const uint8_t* p, int bytes) {
 
 }  // namespace
 
-bool isCapture(const uint8_t* data, size_t len) { return len >= 8 && std::memcmp(data, kCaptureMagic, 8) == 0; }
+bool isCapture(const uint8_t* data, size_t len) { return len >= 6 && std::memcmp(data, kCaptureMagic, 6) == 0; }
 
 bool CaptureWriter::open(const std::string& path, uint64_t start, std::string* error) {
     close();

@@ -23,7 +23,9 @@ constexpr size_t kCaptureHeaderSize = 16;
 constexpr size_t kCaptureRecordHead = 12;
 constexpr uint32_t kCaptureMaxChunk = 1u << 24;  // a longer "chunk" is no chunk: the file is damaged
 
-// Whether the first bytes of a file are a capture's magic (8 bytes or more).
+// Whether a file starts as a capture does ("ORQCAP", whatever the version
+// after it): such a file is read as a capture or refused, never taken for
+// raw bytes.
 bool isCapture(const uint8_t* data, size_t len);
 
 class CaptureWriter {
@@ -57,6 +59,8 @@ public:
     bool push(const uint8_t* data, size_t len, const Record& record, std::string* error);
     // Bytes of a record cut short at the end.
     size_t leftover() const { return buf_.size() - at_; }
+    // The whole header has come.
+    bool started() const { return header_; }
     uint64_t startUs() const { return start_; }
 
 private:

@@ -1,6 +1,7 @@
 // The `orq decode` command as scripts use it.
 #include <poll.h>
 
+#include "capture.h"
 #include "cli_run.h"
 #include "frames.h"
 #include "helpers.h"
@@ -179,4 +180,51 @@ TEST(DecodeCli, MavlinkReportOfASimulatorCapture) {
     }
     // Without the option the report has no MAVLink part.
     EXPECT_EQ(runOrq("decode " + writeTemp("empty.bin", std::string())).out.find("mavlink"), std::string::npos);
+}
+
+// A capture decodes as the bytes it holds; a crash's cut record is skipped
+// with a warning; a capture of another version or with half a header is
+// refused, never taken for raw bytes.
+TEST(DecodeCli, CaptureFilesDecodeAsTheBytesTheyHold) {
+    const std::string raw = readFile(std::string(ORQ_SOURCE_DIR) + "/resources/samples/sim-capture.bin");
+    const std::string path = tempPath("sim.orqcap");
+    {
+        CaptureWriter w;
+        std::string err;
+        ASSERT_TRUE(w.open(path, 1700000000000000ull, &err)) << err;
+        // Chunks as a link delivers them: uneven.
+        size_t at = 0;
+        for (uint64_t i = 0; at < raw.size(); ++i) {
+            const size_t n = std::min(raw.size() - at, static_cast<size_t>(1 + (i * 37) % 300));
+            w.write(i * 1000, reinterpret_cast<const uint8_t*>(raw.data() + at), n);
+            at += n;
+        }
+    }
+    const CliResult plain = runOrq("decode --chunk 1 " + writeTemp("sim.bin", raw));
+    ASSERT_EQ(plain.status, 0);
+    const CliResult cap = runOrq("decode --chunk 1 " + path);
+    EXPECT_EQ(cap.status, 0) << cap.err;
+    EXPECT_EQ(cap.out, plain.out);
+    EXPECT_EQ(runOrq("decode --chunk 1 - < " + path).out, plain.out);
+
+    // A crash in the middle of the last record.
+    std::string cut = readFile(path);
+    cut += std::string("\x01\x00\x00\x00\x00\x00\x00\x00\x09\x00\x00\x00\xAA\xAA", 14);
+    const CliResult crashed = runOrq("decode --chunk 1 " + writeTemp("cut.orqcap", cut));
+    EXPECT_EQ(crashed.status, 0) << crashed.err;
+    EXPECT_EQ(crashed.out, plain.out);
+    EXPECT_TRUE(has(crashed.err, "cut short (14 bytes); it is skipped")) << crashed.err;
+
+    struct Case {
+        std::string bytes;
+        const char* says;
+    };
+    for (const Case& c : {Case{std::string("ORQCAP\x00\x02", 8) + std::string(8, '\0'), "another version (2)"},
+                          Case{std::string("ORQCAP\x00\x01\x00\x00", 10), "header is cut short"},
+                          Case{std::string("ORQCAP", 6), "header is cut short"}}) {
+        const CliResult r = runOrq("decode " + writeTemp("bad.orqcap", c.bytes));
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(has(r.err, c.says)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
 }

@@ -158,6 +158,16 @@ TEST(Cli, CsvLogsALiveLinkForItsSeconds) {
     const CliResult r = runOrq("csv --fields ACC_X,GYR_X --trigger Timer --rate 50 --port " + sim.path() +
                                " --baud 500000 --seconds 2 --out " + out);
     ASSERT_EQ(r.status, 0) << r.err;
+    // And over TCP, the same rows.
+    const int port = freeLoopbackPort(false);
+    SimProcess net({"--tcp", std::to_string(port), "--baud", "500000", "--rate", "100"});
+    const std::string netOut = tempPath("live-tcp.csv");
+    const CliResult n = runOrq("csv --fields ACC_X,GYR_X --trigger Timer --rate 50 --tcp 127.0.0.1:" + std::to_string(port) +
+                               " --seconds 1 --out " + netOut);
+    ASSERT_EQ(n.status, 0) << n.err;
+    const std::string netFile = readFile(netOut);
+    EXPECT_NE(netFile.find("\r\nACC_X,GYR_X,\r\n"), std::string::npos);
+    EXPECT_GE(std::count(netFile.begin(), netFile.end(), '\n'), 25);
     const std::string file = readFile(out);
     int rows = 0;
     for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2)) ++rows;
@@ -166,4 +176,58 @@ TEST(Cli, CsvLogsALiveLinkForItsSeconds) {
     EXPECT_LE(rows, 110);
     EXPECT_EQ(file.substr(file.size() - 5), ",\r\n\r\n");
     EXPECT_NE(file.find("\r\nACC_X,GYR_X,\r\n"), std::string::npos);
+}
+
+// The same commands over the network: TCP, and UDP that loses datagrams,
+// against the simulator on loopback sockets.
+TEST(Cli, PidAndFlashOverTcpAndUdp) {
+    std::string file;
+    for (int g = 1; g <= 18; ++g)
+        file += std::to_string(g) + " " + std::to_string(g * 11) + " " + std::to_string(g * 13) + " " + std::to_string(g * 17) + "\n";
+    const std::string pid = writeTemp("net-pid.txt", file);
+    std::vector<uint8_t> image(8000);
+    std::mt19937 rng(9);
+    for (auto& b : image) b = static_cast<uint8_t>(rng());
+    const std::string fw = writeTemp("net-fw.bin", std::string(image.begin(), image.end()));
+    for (const char* kind : {"--tcp", "--udp"}) {
+        SCOPED_TRACE(kind);
+        const bool udp = std::string(kind) == "--udp";
+        const int port = freeLoopbackPort(udp);
+        const std::string out = tempPath(std::string("net-flash-") + (udp ? "udp" : "tcp"));
+        std::remove(out.c_str());
+        std::vector<std::string> args = {kind, std::to_string(port), "--baud", "921600", "--erase-ms", "50", "--flash-out", out};
+        if (udp) args.insert(args.end(), {"--drop", "0.05", "--seed", "3"});
+        SimProcess sim(args);
+        ASSERT_TRUE(sim.ok());
+        const std::string link = std::string(kind) + " 127.0.0.1:" + std::to_string(port);
+        const CliResult w = runOrq("pid write --attempt-ms 200 " + link + " " + pid);
+        ASSERT_EQ(w.status, 0) << w.out << w.err;
+        const CliResult r = runOrq("pid read " + link);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, file);
+        const CliResult f = runOrq("flash --attempt-ms 300 " + link + " " + fw);
+        ASSERT_EQ(f.status, 0) << f.out << f.err;
+        EXPECT_EQ(waitForFile(out, image, 3000), image);
+    }
+}
+
+TEST(Cli, NetworkAddressesThatAreNotOneAreRefused) {
+    const int closed = freeLoopbackPort(false);
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {Case{"pid read --tcp 127.0.0.1:0", 2, "a port from 1 to 65535"},
+                          Case{"pid read --tcp 127.0.0.1:65536", 2, "a port from 1 to 65535"},
+                          Case{"pid read --udp 127.0.0.1", 2, "HOST:PORT"},
+                          Case{"pid read --tcp", 2, "HOST:PORT"},
+                          Case{"pid read --tcp 1.2.3:5760", 1, "“1.2.3”"},
+                          Case{"pid read --udp 300.0.0.1:14550", 1, "“300.0.0.1”"},
+                          Case{"pid read --tcp 127.0.0.1:" + std::to_string(closed), 1, "cannot connect to 127.0.0.1"}}) {
+        const CliResult r = runOrq(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_TRUE(has(r.err, c.says)) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
 }
