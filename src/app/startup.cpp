@@ -123,7 +123,10 @@ void StartActions::run() {
         // A second lets the demo board start answering.
         QTimer::singleShot(1000, this, [this] {
             for (const QString& name : opt_.click) {
-                auto* b = window_.findChild<QAbstractButton*>(name);
+                // "PARENT/NAME" picks one of two buttons of the same name.
+                QObject* in = &window_;
+                if (name.contains(QLatin1Char('/'))) in = window_.findChild<QWidget*>(name.section(QLatin1Char('/'), 0, 0));
+                auto* b = in ? in->findChild<QAbstractButton*>(name.section(QLatin1Char('/'), -1)) : nullptr;
                 if (b) b->click();
                 else std::fprintf(stderr, "orq-station: no button \"%s\"\n", name.toUtf8().constData());
             }

@@ -67,7 +67,6 @@ Station::~Station() {
 }
 
 void Station::onFrame(const FrameView& f) {
-    lastFrame_.start();
     if (f.fn == fn::VER) emit versionReported();
 }
 
@@ -110,6 +109,12 @@ void Station::tick() {
             ++tickCount_;
         }
         tickLast_ = now;
+    }
+    // Whether frames come is judged per tick: a clock read per frame would
+    // cost more than the frame.
+    if (rx.framesAccepted != framesAtTick_) {
+        framesAtTick_ = rx.framesAccepted;
+        lastFrame_.start();
     }
     if (ticks_ % (1000 / kRefreshMs) == 0) {
         // Once a second: what the capture holds goes to disk, and a lost

@@ -186,6 +186,7 @@ private:
     QElapsedTimer lostAt_;
     QTimer refresh_;
     qint64 ticks_ = 0;
+    uint64_t framesAtTick_ = 0;
     QMutex logMutex_;
     std::deque<QString> logQueue_;
     bool logDrainPosted_ = false;

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "number_text.h"
 #include "station.h"
@@ -39,9 +40,17 @@ QString StatusBar::voltageCaption(float volts) { return numberText(static_cast<d
 
 StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(st), linkCheck_(Station::kRefreshMs) {
     setObjectName(QStringLiteral("RzStatusBar_bottom"));
-    auto* h = new QHBoxLayout(this);
-    h->setContentsMargins(6, 2, 6, 2);
+    // While a replay plays its controls take a row of their own above the
+    // bar, the slider as wide as the window.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(6, 2, 6, 2);
+    rows->setSpacing(2);
+    replayBar = new QWidget(this);
+    replayBar->setObjectName(QStringLiteral("replay_bar"));
+    rows->addWidget(replayBar);
+    auto* h = new QHBoxLayout;
     h->setSpacing(10);
+    rows->addLayout(h);
     routeButton = new QPushButton(QStringLiteral("航线规划"), this);
     routeButton->setObjectName(QStringLiteral("btn_groundcontrol"));
     routeButton->setToolTip(QStringLiteral("打开航线规划工具 orq-gc"));
@@ -93,10 +102,9 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     recordState->setVisible(false);
     h->addWidget(recordState);
 
-    replayBar = new QWidget(this);
-    replayBar->setObjectName(QStringLiteral("replay_bar"));
     auto* rh = new QHBoxLayout(replayBar);
     rh->setContentsMargins(0, 0, 0, 0);
+    rh->addWidget(new QLabel(QStringLiteral("回放"), replayBar));
     replayPause = new QPushButton(QStringLiteral("暂停"), replayBar);
     replayPause->setObjectName(QStringLiteral("btn_replay_pause"));
     connect(replayPause, &QPushButton::clicked, this, [this] {
@@ -122,7 +130,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     connect(replaySlider, &QSlider::valueChanged, this, [this, seekToSlider] {
         if (!replaySlider->isSliderDown()) seekToSlider();
     });
-    rh->addWidget(replaySlider);
+    rh->addWidget(replaySlider, 1);
     replayTime = new QLabel(QStringLiteral("00:00/00:00"), replayBar);
     replayTime->setObjectName(QStringLiteral("lbl_replay_time"));
     rh->addWidget(replayTime);
@@ -135,7 +143,6 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     });
     rh->addWidget(replaySpeed);
     replayBar->setVisible(false);
-    h->addWidget(replayBar);
 
     linkState = new GlyphLabel(QStringLiteral("链接状态"), GlyphLabel::LinkBad, this);
     linkState->setObjectName(QStringLiteral("RzGlyphStatus_sta_link"));

@@ -186,9 +186,10 @@ bool ReplayTransport::open(QString* error) {
         // The length, and where every 64th record starts, for seeking.
         index_.clear();
         uint64_t us = 0;
-        std::vector<uint8_t> chunk;
+        const uint8_t* chunk = nullptr;
+        size_t len = 0;
         long at = reader_.tell();
-        for (size_t i = 0; reader_.next(&us, &chunk); ++i) {
+        for (size_t i = 0; reader_.next(&us, &chunk, &len); ++i) {
             if (i % 64 == 0) index_.emplace_back(static_cast<qint64>(us), at);
             duration_ = static_cast<qint64>(us);
             at = reader_.tell();
@@ -266,7 +267,7 @@ void ReplayTransport::seek(double fraction) {
 
 bool ReplayTransport::nextRecord() {
     if (havePending_) return true;
-    havePending_ = reader_.next(&pendingUs_, &pending_);
+    havePending_ = reader_.next(&pendingUs_, &pending_, &pendingLen_);
     return havePending_;
 }
 
@@ -274,8 +275,8 @@ void ReplayTransport::play() {
     if (!open_ || paused_ || ended_) return;
     const bool fastest = kSpeeds[speed_] == 0;
     // As fast as possible still hands over a bounded amount per turn of the
-    // event loop, so the window keeps answering.
-    const qint64 budget = fastest ? (1 << 18) : LLONG_MAX;
+    // event loop (1 MiB, a few milliseconds), so the window keeps answering.
+    const qint64 budget = fastest ? (1 << 20) : LLONG_MAX;
     const qint64 target = fastest ? LLONG_MAX : positionUs();
     qint64 sent = 0;
     bool end = false;
@@ -288,8 +289,11 @@ void ReplayTransport::play() {
             if (static_cast<qint64>(pendingUs_) > target) break;
             havePending_ = false;
             if (fastest) baseUs_ = static_cast<qint64>(pendingUs_);
-            sent += static_cast<qint64>(pending_.size());
-            emit received(QByteArray(reinterpret_cast<const char*>(pending_.data()), static_cast<qsizetype>(pending_.size())));
+            sent += static_cast<qint64>(pendingLen_);
+            // Handed over without a copy: the link takes the bytes before
+            // the signal returns (a direct connection), and the reader's
+            // buffer does not move until the next record is read.
+            emit received(QByteArray::fromRawData(reinterpret_cast<const char*>(pending_), static_cast<qsizetype>(pendingLen_)));
         }
     } else {
         const qint64 pos = std::ftell(raw_);

@@ -117,7 +117,8 @@ private:
     QElapsedTimer wall_, run_;
     bool havePending_ = false;
     uint64_t pendingUs_ = 0;
-    std::vector<uint8_t> pending_;
+    const uint8_t* pending_ = nullptr;  // in the reader's buffer until its next record
+    size_t pendingLen_ = 0;
     qint64 played_ = 0;
     QTimer timer_;
 };

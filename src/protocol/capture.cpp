@@ -1,5 +1,6 @@
 #include "capture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -114,15 +115,18 @@ bool CaptureReader::open(const std::string& path, std::string* error) {
     }
     uint8_t head[kCaptureHeaderSize];
     const size_t n = std::fread(head, 1, sizeof head, file_);
-    if (n < 8 || std::memcmp(head, kCaptureMagic, 6) != 0) {
+    if (n < 6 || std::memcmp(head, kCaptureMagic, 6) != 0) {
         *error = path + " is not a capture file (its first bytes are not \"ORQCAP\")";
-    } else if (head[6] != kCaptureMagic[6] || head[7] != kCaptureMagic[7]) {
-        *error = path + " is a capture of another version (" + std::to_string(head[6] << 8 | head[7]) + ")";
+    } else if (n < 8 || head[6] != kCaptureMagic[6] || head[7] != kCaptureMagic[7]) {
+        *error = n < 8 ? path + ": the capture's header is cut short"
+                       : path + " is a capture of another version (" + std::to_string(head[6] << 8 | head[7]) + ")";
     } else if (n < sizeof head) {
         *error = path + ": the capture's header is cut short";
     } else {
         start_ = getLe(head + 8, 8);
         truncated_ = false;
+        at_ = end_ = 0;
+        bufPos_ = static_cast<long>(kCaptureHeaderSize);
         return true;
     }
     close();
@@ -132,31 +136,56 @@ bool CaptureReader::open(const std::string& path, std::string* error) {
 void CaptureReader::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    at_ = end_ = 0;
 }
 
-bool CaptureReader::next(uint64_t* us, std::vector<uint8_t>* chunk) {
-    if (!file_) return false;
-    uint8_t head[kCaptureRecordHead];
-    const size_t n = std::fread(head, 1, sizeof head, file_);
-    if (n == 0) return false;
-    const uint64_t len = getLe(head + 8, 4);
-    if (n < sizeof head || len > kCaptureMaxChunk) {
-        truncated_ = true;
-        return false;
+bool CaptureReader::fill(size_t need) {
+    if (end_ - at_ >= need) return true;
+    if (at_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + at_, end_ - at_);
+        bufPos_ += static_cast<long>(at_);
+        end_ -= at_;
+        at_ = 0;
     }
-    chunk->resize(static_cast<size_t>(len));
-    if (std::fread(chunk->data(), 1, chunk->size(), file_) != chunk->size()) {
-        truncated_ = true;
-        return false;
+    if (buf_.size() < std::max<size_t>(need, 1 << 20)) buf_.resize(std::max<size_t>(need, 1 << 20));
+    while (end_ < need) {
+        const size_t n = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+        if (n == 0) return false;
+        end_ += n;
     }
-    *us = getLe(head, 8);
     return true;
 }
 
-long CaptureReader::tell() const { return file_ ? std::ftell(file_) : -1; }
+bool CaptureReader::next(uint64_t* us, const uint8_t** data, size_t* len) {
+    if (!file_) return false;
+    if (!fill(kCaptureRecordHead)) {
+        truncated_ = end_ > at_;
+        return false;
+    }
+    const uint64_t n = getLe(buf_.data() + at_ + 8, 4);
+    if (n > kCaptureMaxChunk || !fill(kCaptureRecordHead + static_cast<size_t>(n))) {
+        truncated_ = true;
+        return false;
+    }
+    *us = getLe(buf_.data() + at_, 8);
+    *data = buf_.data() + at_ + kCaptureRecordHead;
+    *len = static_cast<size_t>(n);
+    at_ += kCaptureRecordHead + static_cast<size_t>(n);
+    return true;
+}
+
+bool CaptureReader::next(uint64_t* us, std::vector<uint8_t>* chunk) {
+    const uint8_t* data = nullptr;
+    size_t len = 0;
+    if (!next(us, &data, &len)) return false;
+    chunk->assign(data, data + len);
+    return true;
+}
 
 bool CaptureReader::seek(long offset) {
     truncated_ = false;
+    at_ = end_ = 0;
+    bufPos_ = offset;
     return file_ && std::fseek(file_, offset, SEEK_SET) == 0;
 }
 

@@ -81,15 +81,25 @@ public:
     // The next record: false at the end (or at a record cut short, which
     // sets truncated()).
     bool next(uint64_t* us, std::vector<uint8_t>* chunk);
+    // The same without a copy: `data` stays valid until the next call to
+    // next() or seek().
+    bool next(uint64_t* us, const uint8_t** data, size_t* len);
     bool truncated() const { return truncated_; }
     // Offset of the next record, and going back to one.
-    long tell() const;
+    long tell() const { return bufPos_ + static_cast<long>(at_); }
     bool seek(long offset);
 
 private:
+    // Makes `need` bytes from at_ on available; false at the end of the file.
+    bool fill(size_t need);
+
     FILE* file_ = nullptr;
     uint64_t start_ = 0;
     bool truncated_ = false;
+    // Records are read from the file in large blocks.
+    std::vector<uint8_t> buf_;
+    size_t at_ = 0, end_ = 0;
+    long bufPos_ = 0;  // the file offset of buf_[0]
 };
 
 }  // namespace orq

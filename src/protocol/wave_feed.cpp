@@ -7,20 +7,23 @@ namespace orq {
 void WaveFeed::StageWavePoint(int curve, float value) {
     stamp_[curve] = WAVE_XCNT;
     value_[curve] = value * WAVE_ZOOM[curve];
+    staged_ |= 1u << curve;
 }
 
 void WaveFeed::FlushWavePoints() {
-    for (int i = 0; i < kCurves; ++i) {
-        if (stamp_[i] > 0) {
-            if (sink_) sink_->plot(i, stamp_[i], value_[i]);
-            stamp_[i] = 0;
-        }
+    // Runs after every frame: only the curves that were staged are visited.
+    for (uint32_t left = staged_; left != 0; left &= left - 1) {
+        const int i = __builtin_ctz(left);
+        if (stamp_[i] > 0 && sink_) sink_->plot(i, stamp_[i], value_[i]);
+        stamp_[i] = 0;
     }
+    staged_ = 0;
 }
 
 void WaveFeed::clear() {
     WAVE_XCNT = 0;
     for (int64_t& s : stamp_) s = 0;
+    staged_ = 0;
     userStaged_ = false;
 }
 

@@ -49,6 +49,7 @@ private:
     WaveSink* sink_;
     int64_t stamp_[kCurves] = {};
     float value_[kCurves] = {};
+    uint32_t staged_ = 0;  // a bit per curve with a point pending
     bool userStaged_ = false;
 };
 

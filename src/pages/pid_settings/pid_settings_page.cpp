@@ -207,9 +207,14 @@ void PidSettingsPage::setValues(const PidValues& v) {
 void PidSettingsPage::snapshot() { snapshot_->set(values()); }
 
 void PidSettingsPage::showReport(int k) {
-    // The board's raw values; the fields keep them within 0..65535.
+    // The board's raw values; the fields keep them within 0..65535. A field
+    // that already shows its value is left alone: a stream of reports (a
+    // replay at full speed) would otherwise spend its time re-drawing them.
     for (int g = 3 * k - 3; g < 3 * k; ++g)
-        for (int t = 0; t < 3; ++t) value[g][t]->setValue(station().pid.values[static_cast<size_t>(g)][static_cast<size_t>(t)]);
+        for (int t = 0; t < 3; ++t) {
+            const int v = station().pid.values[static_cast<size_t>(g)][static_cast<size_t>(t)];
+            if (value[g][t]->value() != v) value[g][t]->setValue(v);
+        }
 }
 
 void PidSettingsPage::writeToBoard() {

@@ -90,6 +90,7 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     linkKind->setObjectName(QStringLiteral("rdg_linkmode"));
     for (int i = 0; i < kKindCount; ++i) {
         auto* r = new QRadioButton(i == 4 ? QStringLiteral("回放") : QString::fromLatin1(kLinkKinds[i]), modeBox);
+        r->setObjectName(QStringLiteral("rdb_link_") + QLatin1String(kLinkKinds[i]));
         linkKind->addButton(r, i);
         mh->addWidget(r);
     }
@@ -129,6 +130,7 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
             ip[i]->setRange(0, 255);
             ip[i]->setValue(255);
             ip[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            ip[i]->setMinimumWidth(36);
             gl->addWidget(ip[i]);
         }
         *port = new QSpinBox(g);
@@ -140,8 +142,8 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
         connect(*port, &QSpinBox::valueChanged, this, [this] { pushLinkSettings(); });
         return g;
     };
-    lg->addWidget(netGroup(QStringLiteral("UDP设置"), udpIp, &udpPort), 2, 0, 1, 2);
-    lg->addWidget(netGroup(QStringLiteral("TCP设置"), tcpIp, &tcpPort), 3, 0, 1, 2);
+    lg->addWidget(netGroup(QStringLiteral("UDP设置"), udpIp, &udpPort), 2, 0);
+    lg->addWidget(netGroup(QStringLiteral("TCP设置"), tcpIp, &tcpPort), 2, 1);
 
     auto* hid = new QGroupBox(QStringLiteral("USB_HID设置"), linkGroup);
     auto* hg = new QGridLayout(hid);
@@ -190,7 +192,7 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     replaySpeed->addItems(ReplayTransport::speedNames());
     connect(replaySpeed, &QComboBox::currentIndexChanged, this, [this] { pushLinkSettings(); });
     rg->addWidget(replaySpeed);
-    lg->addWidget(replay, 4, 0, 1, 2);
+    lg->addWidget(replay, 3, 0, 1, 2);
     return linkGroup;
 }
 
@@ -244,7 +246,7 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     }
     modelChoice->button(0)->setChecked(true);
     connect(modelChoice, &QButtonGroup::idClicked, this, [this](int id) { station().setModel3d(id); });
-    hostL->addWidget(model, 3, 2, 1, 2);
+    hostL->addWidget(model, 3, 2, 2, 2);
     reconnectSwitch = sw(QStringLiteral("拔出后自动重连"), "sSlider_reconnect", 4, 0);
     reconnectSwitch->setToolTip(QStringLiteral("USB串口或HID设备拔出后60秒内重新插入时自动重新连接"));
     reconnectSwitch->setChecked(true);
