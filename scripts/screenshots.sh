@@ -21,6 +21,12 @@ shoot pid 飞控设置 4000 --click btn_read_set
 shoot firmware 固件升级 4000 --click btn_readinfo
 shoot help 帮助信息 4000
 shoot terminal 基本收发 4000
+# A replay of a recorded stream at its pace, its controls above the status bar.
+build/bench/make_capture resources/samples/sim-capture.bin "$ORQ_DATA_DIR/flight.orqcap" 1 64
+xvfb-run -a -s "-screen 0 1280x800x24" build/src/app/orq-station --screenshot docs/screenshots/replay.png \
+  --page 飞控状态 --after 5000 --set rdb_link_REPLAY=1 --set edt_replay_file="$ORQ_DATA_DIR/flight.orqcap" \
+  --click RzStatusBar_bottom/btn_link
+echo docs/screenshots/replay.png
 # The simulator's user frame layout, as a user would have set it up.
 cp resources/samples/RX2SET-sim.INI "$ORQ_DATA_DIR/RX2SET.INI"
 shoot frames 高级收码 4000
