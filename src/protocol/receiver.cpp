@@ -48,9 +48,39 @@ void Receiver::DATA_ANL(const uint8_t* chunk, size_t len) {
     RX_BYTE_CNT += len;
     for (ChunkSubscriber* s : chunkSubscribers_) s->onChunk(chunk, len);
 
+    // Frames are read where they lie, in the caller's chunk; only the
+    // incomplete tail of a chunk is kept for the next. That tail (at most
+    // one frame less a byte) is first completed from the chunk's first
+    // kJoin bytes, which always takes the scan past the tail.
+    constexpr size_t kJoin = kMaxReportFrame + 8;
+    size_t from = 0;
+    if (RX_BUFFER_CNT > 0) {
+        const size_t tail = static_cast<size_t>(RX_BUFFER_CNT);
+        const size_t take = std::min(len, kJoin);
+        std::memcpy(RX_BUFFER + tail, chunk, take);
+        const size_t cnt = tail + take;
+        const size_t P = scan(RX_BUFFER, cnt);
+        if (take == len || P < tail) {
+            // The whole chunk is in the buffer (or, never for frames of
+            // this protocol, the tail is still open): framing goes on there.
+            keepTail(RX_BUFFER, cnt, P);
+            if (take < len) frameThroughBuffer(chunk + take, len - take);
+            return;
+        }
+        from = P - tail;
+    }
+    const size_t P = from + scan(chunk + from, len - from);
+    keepTail(chunk, len, P);
+}
+
+void Receiver::keepTail(const uint8_t* buf, size_t cnt, size_t P) {
+    std::memmove(RX_BUFFER, buf + P, cnt - P);
+    RX_BUFFER_CNT = static_cast<int>(cnt - P);
+}
+
+void Receiver::frameThroughBuffer(const uint8_t* chunk, size_t len) {
     // A chunk larger than the room left is framed in slices: after framing,
-    // at most one incomplete frame (55 bytes) stays buffered, so every slice
-    // fits and no frame is ever lost to the buffer's size.
+    // at most one incomplete frame stays buffered, so every slice fits.
     size_t done = 0;
     do {
         const size_t room = static_cast<size_t>(kBufferSize - 1 - RX_BUFFER_CNT);
@@ -60,15 +90,15 @@ void Receiver::DATA_ANL(const uint8_t* chunk, size_t len) {
             RX_BUFFER_CNT += static_cast<int>(n);
             done += n;
         }
-        frameBuffer();
+        keepTail(RX_BUFFER, static_cast<size_t>(RX_BUFFER_CNT), scan(RX_BUFFER, static_cast<size_t>(RX_BUFFER_CNT)));
     } while (done < len);
 }
 
-void Receiver::frameBuffer() {
-    const int cnt = RX_BUFFER_CNT;
-    int P = 0;
+size_t Receiver::scan(const uint8_t* buf, size_t count) {
+    const long cnt = static_cast<long>(count);
+    long P = 0;
     while (P < cnt - 4) {
-        const uint8_t* f = RX_BUFFER + P;
+        const uint8_t* f = buf + P;
         if (f[0] == kReportHead1 && f[1] == kReportHead2 && f[3] <= kMaxReportLen) {
             const uint8_t fnCode = f[2];
             const uint8_t len = f[3];
@@ -95,17 +125,22 @@ void Receiver::frameBuffer() {
             P += len + 5;
             continue;
         }
-        if (!(sw.hid && f[0] == 0x00)) {
+        // Up to the next possible frame start every byte is a bad one (HID
+        // padding aside); the search for it is the library's.
+        const long stop = cnt - 4;
+        long next = P + 1;
+        if (f[0] != kReportHead1 && next < stop) {
+            const void* at = std::memchr(buf + next, kReportHead1, static_cast<size_t>(stop - next));
+            next = at ? static_cast<const uint8_t*>(at) - buf : stop;
+        }
+        for (; P < next; ++P) {
+            if (sw.hid && buf[P] == 0x00) continue;
             rec.DATA_ERROR = true;
             ++badBytes;
-            for (FrameSubscriber* s : subscribers_) s->onBadByte(f[0]);
+            for (FrameSubscriber* s : subscribers_) s->onBadByte(buf[P]);
         }
-        P += 1;
     }
-    if (P > 0) {
-        std::memmove(RX_BUFFER, RX_BUFFER + P, static_cast<size_t>(cnt - P));
-        RX_BUFFER_CNT = cnt - P;
-    }
+    return static_cast<size_t>(P);
 }
 
 void Receiver::decodeFixed(uint8_t fnCode, uint8_t len, const uint8_t* payload) {

@@ -89,7 +89,10 @@ public:
     int bufferedBytes() const { return RX_BUFFER_CNT; }
 
 private:
-    void frameBuffer();
+    // Frames what `buf` holds; returns where the unframed rest begins.
+    size_t scan(const uint8_t* buf, size_t count);
+    void keepTail(const uint8_t* buf, size_t count, size_t P);
+    void frameThroughBuffer(const uint8_t* chunk, size_t len);
     void decodeFixed(uint8_t fn, uint8_t len, const uint8_t* payload);
     void decodeUser(int f, const uint8_t* frame, uint8_t len);
 

@@ -2,6 +2,9 @@
 // terminal pages.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+
 #include "frames.h"
 #include "helpers.h"
 
@@ -245,4 +248,73 @@ TEST(Framing, HidReportCountIsLimitedToTheReport) {
     const uint8_t lying[] = {0x00, 0x3F, 1, 2, 3};
     EXPECT_EQ(hidReportPayload(lying, sizeof lying, &p), 3u);
     EXPECT_EQ(hidReportPayload(lying, 1, &p), 0u);
+}
+
+// Frames are read in place in the caller's chunk, with only a tail kept
+// between chunks: whatever the chunking, the same events come in the same
+// order (byte by byte is the reference), over noise, false headers, bad
+// checksums, frames of every length and runs of header bytes.
+TEST(Framing, EveryChunkingGivesTheSameEventsInTheSameOrder) {
+    struct Log : FrameSubscriber {
+        std::vector<std::string> ev;
+        void onFrame(const FrameView& f) override {
+            ev.push_back("F" + std::to_string(f.fn) + ":" + std::to_string(f.len) + ":" + std::to_string(f.bytes[4 + f.len]) + ":" + std::to_string(f.bytes[0] + f.payload()[0] * (f.len > 0)));
+        }
+        void onBadByte(uint8_t b) override { ev.push_back("B" + std::to_string(b)); }
+        void onSumError(const uint8_t*, uint8_t fnCode, uint8_t len) override {
+            ev.push_back("S" + std::to_string(fnCode) + ":" + std::to_string(len));
+        }
+    };
+    std::mt19937 rng(7);
+    Bytes stream;
+    for (int i = 0; i < 3000; ++i) {
+        const int kind = static_cast<int>(rng() % 10);
+        if (kind < 5) {
+            const uint8_t len = static_cast<uint8_t>(rng() % (kMaxReportLen + 1));
+            Bytes p(len);
+            for (auto& b : p) b = static_cast<uint8_t>(rng());
+            Bytes f = buildReportFrame(static_cast<uint8_t>(rng() % 0x16), p.data(), p.size());
+            if (kind == 4) f.back() ^= 0x5A;  // a bad checksum
+            stream.insert(stream.end(), f.begin(), f.end());
+        } else if (kind < 7) {
+            for (int n = static_cast<int>(rng() % 9); n-- > 0;) stream.push_back(static_cast<uint8_t>(rng()));
+        } else if (kind == 7) {
+            stream.insert(stream.end(), {0xAA, 0xAA, 0x01, static_cast<uint8_t>(52 + rng() % 200)});  // too long
+        } else if (kind == 8) {
+            stream.insert(stream.end(), static_cast<size_t>(1 + rng() % 6), 0xAA);
+        } else {
+            stream.insert(stream.end(), {0xAA, 0xAF, 0x02, 0x00, 0x00});  // a command frame echoed back
+        }
+    }
+    auto run = [&](const std::vector<size_t>& cuts, bool hid) {
+        Receiver rx;
+        rx.sw.hid = hid;
+        Log log;
+        rx.subscribe(&log);
+        size_t at = 0;
+        for (size_t c : cuts) {
+            rx.DATA_ANL(stream.data() + at, c);
+            at += c;
+        }
+        rx.DATA_ANL(stream.data() + at, stream.size() - at);
+        return std::make_tuple(log.ev, rx.framesAccepted, rx.badBytes, rx.sumErrors, rx.bufferedBytes());
+    };
+    for (bool hid : {false, true}) {
+        const auto reference = run(std::vector<size_t>(stream.size(), 1), hid);
+        ASSERT_GT(std::get<1>(reference), 1000u);
+        ASSERT_GT(std::get<2>(reference), 1000u);
+        ASSERT_GT(std::get<3>(reference), 100u);
+        for (size_t size : {size_t{2}, size_t{3}, size_t{5}, size_t{13}, size_t{55}, size_t{56}, size_t{63}, size_t{64},
+                            size_t{65}, size_t{100}, size_t{4096}, stream.size()}) {
+            std::vector<size_t> cuts(stream.size() / size, size);
+            EXPECT_EQ(run(cuts, hid), reference) << "chunks of " << size;
+        }
+        std::vector<size_t> cuts;
+        for (size_t left = stream.size(); left > 200;) {
+            const size_t c = rng() % 200;
+            cuts.push_back(c);
+            left -= c;
+        }
+        EXPECT_EQ(run(cuts, hid), reference) << "random chunks";
+    }
 }
