@@ -1,6 +1,8 @@
 #include "frames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <string>
 
 namespace orq {
@@ -37,12 +39,12 @@ const char* wireName(Wire w) {
     }
 #define ORQ_TERM(label, off, wire) FieldLayout{label, off, Wire::wire, 1, nullptr}
 
-static const FieldLayout kVer[] = {
+static constexpr FieldLayout kVer[] = {
     ORQ_FIELD(HARDWARE_TYPE, 0, U8, 1),   ORQ_FIELD(VER_HARDWARE, 1, U16, 100),
     ORQ_FIELD(VER_SOFTWARE, 3, U16, 100), ORQ_FIELD(VER_PROTOCOL, 5, U16, 100),
     ORQ_FIELD(VER_BOOTLOADER, 7, U16, 100),
 };
-static const FieldLayout kStatus[] = {
+static constexpr FieldLayout kStatus[] = {
     ORQ_FIELD(ANGLE_X, 0, I16, 100), ORQ_FIELD(ANGLE_Y, 2, I16, 100), ORQ_FIELD(ANGLE_Z, 4, I16, 100),
     ORQ_FIELD(ALT_USE, 6, I32, 100), ORQ_FIELD(FLY_MODEL, 10, U8, 1),
     // 0 locks, 1 arms, anything else leaves the state as it was.
@@ -52,36 +54,36 @@ static const FieldLayout kStatus[] = {
                     else if (p[0] == 1) r.FLY_ARMED = true;
                 }},
 };
-static const FieldLayout kSenser[] = {
+static constexpr FieldLayout kSenser[] = {
     ORQ_FIELD(ACC_X, 0, I16, 1),   ORQ_FIELD(ACC_Y, 2, I16, 1),   ORQ_FIELD(ACC_Z, 4, I16, 1),
     ORQ_FIELD(GYRO_X, 6, I16, 1),  ORQ_FIELD(GYRO_Y, 8, I16, 1),  ORQ_FIELD(GYRO_Z, 10, I16, 1),
     ORQ_FIELD(MAG_X, 12, I16, 1),  ORQ_FIELD(MAG_Y, 14, I16, 1),  ORQ_FIELD(MAG_Z, 16, I16, 1),
 };
-static const FieldLayout kRcData[] = {
+static constexpr FieldLayout kRcData[] = {
     ORQ_FIELD(RC_THROT, 0, U16, 1), ORQ_FIELD(RC_YAW, 2, U16, 1),   ORQ_FIELD(RC_ROLL, 4, U16, 1),
     ORQ_FIELD(RC_PITCH, 6, U16, 1), ORQ_FIELD(RC_AUX1, 8, U16, 1),  ORQ_FIELD(RC_AUX2, 10, U16, 1),
     ORQ_FIELD(RC_AUX3, 12, U16, 1), ORQ_FIELD(RC_AUX4, 14, U16, 1), ORQ_FIELD(RC_AUX5, 16, U16, 1),
     ORQ_FIELD(RC_AUX6, 18, U16, 1),
 };
-static const FieldLayout kGps[] = {
+static constexpr FieldLayout kGps[] = {
     ORQ_FIELD(Gps_Data.Sta, 0, U8, 1),         ORQ_FIELD(Gps_Data.Svn, 1, U8, 1),
     ORQ_FIELD(Gps_Data.Lat, 2, I32, 10000000), ORQ_FIELD(Gps_Data.Lng, 6, I32, 10000000),
     ORQ_FIELD(Gps_Data.Alt, 10, I16, 10),      ORQ_FIELD(Gps_Data.Yaw, 12, I16, 10),
     ORQ_FIELD(Gps_Data.Spd, 14, I16, 10),
 };
-static const FieldLayout kPower[] = {
+static constexpr FieldLayout kPower[] = {
     ORQ_FIELD(PLANE_VOTAGE, 0, U16, 100), ORQ_FIELD(PLANE_CURRENT, 2, U16, 100),
 };
-static const FieldLayout kMoto[] = {
+static constexpr FieldLayout kMoto[] = {
     ORQ_FIELD(MOTO_PWM_1, 0, I16, 1),  ORQ_FIELD(MOTO_PWM_2, 2, I16, 1),  ORQ_FIELD(MOTO_PWM_3, 4, I16, 1),
     ORQ_FIELD(MOTO_PWM_4, 6, I16, 1),  ORQ_FIELD(MOTO_PWM_5, 8, I16, 1),  ORQ_FIELD(MOTO_PWM_6, 10, I16, 1),
     ORQ_FIELD(MOTO_PWM_7, 12, I16, 1), ORQ_FIELD(MOTO_PWM_8, 14, I16, 1),
 };
-static const FieldLayout kSenser2[] = {
+static constexpr FieldLayout kSenser2[] = {
     ORQ_FIELD(ALT_BAR, 0, I32, 100), ORQ_FIELD(ALT_CSB, 4, U16, 100),
 };
 // The nine mode codes start at the first payload byte.
-static const FieldLayout kFlyModel[] = {
+static constexpr FieldLayout kFlyModel[] = {
     ORQ_FIELD(FLY_MODEL_AUX1_LOW, 0, U8, 1), ORQ_FIELD(FLY_MODEL_AUX1_MID, 1, U8, 1),
     ORQ_FIELD(FLY_MODEL_AUX1_HIG, 2, U8, 1), ORQ_FIELD(FLY_MODEL_AUX2_LOW, 3, U8, 1),
     ORQ_FIELD(FLY_MODEL_AUX2_MID, 4, U8, 1), ORQ_FIELD(FLY_MODEL_AUX2_HIG, 5, U8, 1),
@@ -89,15 +91,15 @@ static const FieldLayout kFlyModel[] = {
     ORQ_FIELD(FLY_MODEL_AUX3_HIG, 8, U8, 1),
 };
 // PID frame k carries groups 3k-2, 3k-1, 3k: P, I, D of each, signed 16 bit.
-static const FieldLayout kPid[] = {
+static constexpr FieldLayout kPid[] = {
     ORQ_TERM("group 1st P", 0, I16),  ORQ_TERM("group 1st I", 2, I16),  ORQ_TERM("group 1st D", 4, I16),
     ORQ_TERM("group 2nd P", 6, I16),  ORQ_TERM("group 2nd I", 8, I16),  ORQ_TERM("group 2nd D", 10, I16),
     ORQ_TERM("group 3rd P", 12, I16), ORQ_TERM("group 3rd I", 14, I16), ORQ_TERM("group 3rd D", 16, I16),
 };
-static const FieldLayout kCheck[] = {
+static constexpr FieldLayout kCheck[] = {
     ORQ_TERM("Data_Check_Get_Fream", 0, U8), ORQ_TERM("Data_Check_Get", 1, U8),
 };
-static const FieldLayout kIapReply[] = {
+static constexpr FieldLayout kIapReply[] = {
     ORQ_TERM("Data_IAPCommand", 0, U8), ORQ_TERM("Data_IAPCommand_Data1", 1, U8),
     ORQ_TERM("Data_IAPCommand_Data2", 2, U16),
 };
@@ -105,8 +107,37 @@ static const FieldLayout kIapReply[] = {
 #undef ORQ_FIELD
 #undef ORQ_TERM
 
-#define ORQ_LAYOUT(code, name, len, table, summary) \
-    ReportLayout { code, name, len, table, static_cast<uint8_t>(sizeof(table) / sizeof(table[0])), summary }
+// Each layout's fields also as one straight run of stores, made from the
+// same table: a whole frame is decoded without a call or a bounds test per
+// field.
+template <const FieldLayout* T, size_t I>
+inline void storeField(FlightRecord& r, const uint8_t* payload) {
+    constexpr FieldStore store = T[I].store;
+    if constexpr (store != nullptr) store(r, payload + T[I].offset);
+}
+
+template <const FieldLayout* T, size_t... I>
+void storeAll(FlightRecord& r, const uint8_t* payload, std::index_sequence<I...>) {
+    (storeField<T, I>(r, payload), ...);
+}
+
+template <const FieldLayout* T, size_t N>
+void decodeWhole(FlightRecord& r, const uint8_t* payload) {
+    storeAll<T>(r, payload, std::make_index_sequence<N>());
+}
+
+template <size_t N>
+constexpr uint8_t fieldsEnd(const FieldLayout (&t)[N]) {
+    int end = 0;
+    for (const FieldLayout& f : t) end = std::max(end, f.offset + wireWidth(f.wire));
+    return static_cast<uint8_t>(end);
+}
+
+#define ORQ_LAYOUT(code, name, len, table, summary)                                                          \
+    ReportLayout {                                                                                           \
+        code, name, len, table, static_cast<uint8_t>(sizeof(table) / sizeof(table[0])), summary,             \
+            fieldsEnd(table), &decodeWhole<table, sizeof(table) / sizeof(table[0])>                          \
+    }
 
 static const ReportLayout kLayouts[] = {
     ORQ_LAYOUT(fn::VER, "VER", 9, kVer, "设备身份与版本，更新版本标签"),

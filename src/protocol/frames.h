@@ -122,6 +122,8 @@ struct ReportLayout {
     const FieldLayout* fields;
     uint8_t fieldCount;
     const char* summary;  // what the frame does on the host side
+    uint8_t fieldsEnd;    // a payload this long holds every field
+    FieldStore whole;     // stores every field of such a payload at once
 };
 
 // Every fixed report frame the host decodes, in function-code order.

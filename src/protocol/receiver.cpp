@@ -9,6 +9,27 @@
 
 namespace orq {
 
+namespace {
+
+// The low byte of the bytes' sum, eight bytes at a time: the bytes at even
+// and at odd positions are added in 16-bit lanes (a frame is too short for
+// a lane to overflow), then the lanes are folded.
+inline uint8_t byteSum(const uint8_t* p, size_t n) {
+    constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+    uint64_t lanes = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        lanes += (w & kLanes) + ((w >> 8) & kLanes);
+    }
+    uint64_t sum = (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    for (; i < n; ++i) sum += p[i];
+    return static_cast<uint8_t>(sum);
+}
+
+}  // namespace
+
 void appendHex(std::string& out, const uint8_t* data, size_t len) {
     static const char digits[] = "0123456789ABCDEF";
     const size_t at = out.size();
@@ -103,9 +124,7 @@ size_t Receiver::scan(const uint8_t* buf, size_t count) {
             const uint8_t fnCode = f[2];
             const uint8_t len = f[3];
             if (cnt - P - 5 < len) break;  // incomplete: wait for the next chunk
-            unsigned sum = 0;
-            for (int i = 0; i < 4 + len; ++i) sum += f[i];
-            if (f[4 + len] != static_cast<uint8_t>(sum) && sw.sumCheck) {
+            if (f[4 + len] != byteSum(f, 4u + len) && sw.sumCheck) {
                 rec.DATA_ERROR = true;
                 ++sumErrors;
                 for (FrameSubscriber* s : subscribers_) s->onSumError(f, fnCode, len);
@@ -148,9 +167,13 @@ void Receiver::decodeFixed(uint8_t fnCode, uint8_t len, const uint8_t* payload) 
     if (!layout) return;
     // Fields are read at their fixed offsets; a short frame yields only the
     // fields that lie wholly inside its payload.
-    for (int i = 0; i < layout->fieldCount; ++i) {
-        const FieldLayout& fl = layout->fields[i];
-        if (fl.store && fl.offset + wireWidth(fl.wire) <= len) fl.store(rec, payload + fl.offset);
+    if (len >= layout->fieldsEnd) {
+        layout->whole(rec, payload);
+    } else {
+        for (int i = 0; i < layout->fieldCount; ++i) {
+            const FieldLayout& fl = layout->fields[i];
+            if (fl.store && fl.offset + wireWidth(fl.wire) <= len) fl.store(rec, payload + fl.offset);
+        }
     }
 
     switch (fnCode) {

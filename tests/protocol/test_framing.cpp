@@ -318,3 +318,28 @@ TEST(Framing, EveryChunkingGivesTheSameEventsInTheSameOrder) {
         EXPECT_EQ(run(cuts, hid), reference) << "random chunks";
     }
 }
+
+// The checksum at every length, with every byte position made to matter:
+// the right sum is accepted, each wrong one refused.
+TEST(Framing, TheChecksumAtEveryLength) {
+    std::mt19937 rng(11);
+    for (int len = 0; len <= kMaxReportLen; ++len) {
+        for (int round = 0; round < 20; ++round) {
+            Bytes p(static_cast<size_t>(len));
+            for (auto& b : p) b = static_cast<uint8_t>(round == 0 ? 0xFF : rng());  // all-0xFF: the largest sums
+            const Bytes good = buildReportFrame(0x30, p.data(), p.size());
+            unsigned sum = 0;
+            for (size_t i = 0; i + 1 < good.size(); ++i) sum += good[i];
+            ASSERT_EQ(good.back(), static_cast<uint8_t>(sum));
+            Receiver rx;
+            feed(rx, good);
+            EXPECT_EQ(rx.framesAccepted, 1u) << len;
+            Bytes bad = good;
+            bad.back() = static_cast<uint8_t>(bad.back() + 1 + rng() % 255);
+            Receiver rx2;
+            feed(rx2, bad);
+            EXPECT_EQ(rx2.framesAccepted, 0u) << len;
+            EXPECT_GE(rx2.sumErrors, 1u) << len;
+        }
+    }
+}
