@@ -1,12 +1,17 @@
 // Throughput of the receive path (DATA_ANL plus decoding) on a realistic
-// telemetry stream: every fixed report kind, some user frames, 2 % of the
-// bytes corrupted as line noise, delivered in chunks as a link would.
+// telemetry stream: every fixed report kind and some user frames, delivered
+// in chunks as a link would. BM_ReceiveClean frames a clean line,
+// BM_ReceiveNoisy one with 2 % of its bytes corrupted; both feed the
+// waveform as the station does; BM_FrameClean is the clean line framed and
+// decoded alone. BM_ReceiveUserFrames feeds the custom-frame
+// page's texts too, drained as the 50 ms refresh drains them.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "commands.h"
+#include "frame_display.h"
 #include "frames.h"
 #include "mavlink.h"
 #include "receiver.h"
@@ -14,7 +19,7 @@
 
 namespace {
 
-std::vector<uint8_t> makeStream(size_t bytes) {
+std::vector<uint8_t> makeStream(size_t bytes, bool noise = true) {
     std::mt19937 rng(1234);
     auto frame = [&](uint8_t fnCode, size_t len) {
         std::vector<uint8_t> p(len);
@@ -36,7 +41,7 @@ std::vector<uint8_t> makeStream(size_t bytes) {
         s.insert(s.end(), f.begin(), f.end());
     }
     std::uniform_int_distribution<size_t> pos(0, s.size() - 1);
-    for (size_t n = 0; n < s.size() / 50; ++n) s[pos(rng)] ^= static_cast<uint8_t>(1 + rng() % 255);
+    for (size_t n = 0; noise && n < s.size() / 50; ++n) s[pos(rng)] ^= static_cast<uint8_t>(1 + rng() % 255);
     return s;
 }
 
@@ -45,14 +50,7 @@ struct Sink : orq::WaveSink {
     void plot(int, int64_t, float) override { ++points; }
 };
 
-void BM_Receive(benchmark::State& state) {
-    static const std::vector<uint8_t> stream = makeStream(4 << 20);
-    const size_t chunk = static_cast<size_t>(state.range(0));
-    Sink sink;
-    orq::Receiver rx;
-    orq::WaveFeed wave(rx.rec, &sink);
-    wave.mode = orq::WaveMode::Flight;
-    rx.subscribe(&wave);
+void setUpUserFrames(orq::Receiver& rx) {
     for (int f = 0; f < 3; ++f) {
         rx.user.USER_FRAME_ENABLE[f] = true;
         for (int k = 0; k < 10; ++k) rx.user.USER_FRAME_TYPE[f][k] = k % 5;
@@ -61,16 +59,67 @@ void BM_Receive(benchmark::State& state) {
         rx.user.USER_DATA_FRAME[s] = s % 3;
         rx.user.USER_DATA_ADDR[s] = s / 3;
     }
+}
+
+void receive(benchmark::State& state, const std::vector<uint8_t>& stream, orq::FrameDisplayFeed* texts,
+             bool waveform = true) {
+    const size_t chunk = static_cast<size_t>(state.range(0));
+    Sink sink;
+    orq::Receiver rx;
+    orq::WaveFeed wave(rx.rec, &sink);
+    wave.mode = orq::WaveMode::Flight;
+    if (waveform) rx.subscribe(&wave);
+    if (texts) rx.subscribe(texts);
+    setUpUserFrames(rx);
+    // 50 ms of a 500000-baud line.
+    constexpr size_t kRefreshBytes = 2500;
+    size_t sinceRefresh = 0;
     for (auto _ : state) {
-        for (size_t at = 0; at < stream.size(); at += chunk)
-            rx.DATA_ANL(stream.data() + at, std::min(chunk, stream.size() - at));
+        for (size_t at = 0; at < stream.size(); at += chunk) {
+            const size_t n = std::min(chunk, stream.size() - at);
+            rx.DATA_ANL(stream.data() + at, n);
+            if (texts && (sinceRefresh += n) >= kRefreshBytes) {
+                // What the page's refresh takes away.
+                benchmark::DoNotOptimize(texts->RX2_TEXT.data());
+                texts->RX2_TEXT.clear();
+                texts->RX2_DATA_TEXT.clear();
+                sinceRefresh = 0;
+            }
+        }
     }
     benchmark::DoNotOptimize(rx.rec);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(rx.framesAccepted), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Receive)->Arg(1)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// Framing and decoding alone, as `orq decode` does.
+void BM_FrameClean(benchmark::State& state) {
+    static const std::vector<uint8_t> stream = makeStream(4 << 20, false);
+    receive(state, stream, nullptr, false);
+}
+BENCHMARK(BM_FrameClean)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiveClean(benchmark::State& state) {
+    static const std::vector<uint8_t> stream = makeStream(4 << 20, false);
+    receive(state, stream, nullptr);
+}
+BENCHMARK(BM_ReceiveClean)->Arg(1)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiveNoisy(benchmark::State& state) {
+    static const std::vector<uint8_t> stream = makeStream(4 << 20);
+    receive(state, stream, nullptr);
+}
+BENCHMARK(BM_ReceiveNoisy)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiveUserFrames(benchmark::State& state) {
+    static const std::vector<uint8_t> stream = makeStream(4 << 20, false);
+    orq::Receiver tables;
+    setUpUserFrames(tables);
+    orq::FrameDisplayFeed texts(tables.user);
+    receive(state, stream, &texts);
+}
+BENCHMARK(BM_ReceiveUserFrames)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 // A capture of a flow sensor beside the board: MAVLink 1 and 2 HEARTBEAT,
 // OPTICAL_FLOW and OPTICAL_FLOW_RAD between the board's report frames, 64 MiB.

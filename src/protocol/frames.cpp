@@ -139,7 +139,7 @@ constexpr uint8_t fieldsEnd(const FieldLayout (&t)[N]) {
             fieldsEnd(table), &decodeWhole<table, sizeof(table) / sizeof(table[0])>                          \
     }
 
-static const ReportLayout kLayouts[] = {
+static constexpr ReportLayout kLayouts[] = {
     ORQ_LAYOUT(fn::VER, "VER", 9, kVer, "设备身份与版本，更新版本标签"),
     ORQ_LAYOUT(fn::STATUS, "STATUS", 12, kStatus, "姿态、高度、飞行模式、解锁状态；波形曲线9..11；CSV触发"),
     ORQ_LAYOUT(fn::SENSER, "SENSER", 18, kSenser, "原始传感器数据；波形曲线0..8；CSV触发"),
@@ -166,18 +166,17 @@ const ReportLayout* reportLayouts(size_t* count) {
 }
 
 namespace {
+// Built by the compiler: looked up once per frame, with no guard to test.
 struct LayoutIndex {
     const ReportLayout* byFn[256] = {};
-    LayoutIndex() {
+    constexpr LayoutIndex() {
         for (const auto& l : kLayouts) byFn[l.fn] = &l;
     }
 };
+constexpr LayoutIndex kIndex;
 }  // namespace
 
-const ReportLayout* reportLayout(uint8_t code) {
-    static const LayoutIndex index;
-    return index.byFn[code];
-}
+const ReportLayout* reportLayout(uint8_t code) { return kIndex.byFn[code]; }
 
 static const CommandSpec kCommands[] = {
     {fn::CMD1, "CMD1", 1, "命令字节：0x01加速度校准，0x02陀螺仪校准，0x04罗盘校准，0x05气压计校准",

@@ -201,8 +201,15 @@ void Receiver::decodeFixed(uint8_t fnCode, uint8_t len, const uint8_t* payload) 
 
 void Receiver::decodeUser(int f, const uint8_t* frame, uint8_t len) {
     const uint8_t* payload = frame + 4;
+    // Which slot each field feeds, found once per frame rather than once
+    // per field (the lowest slot bound to a field wins, as slotFor says).
+    int8_t slotOf[kUserFields];
+    std::memset(slotOf, -1, sizeof slotOf);
+    for (int s = 19; s >= 0; --s)
+        if (user.USER_DATA_FRAME[s] == f && user.USER_DATA_ADDR[s] >= 0 && user.USER_DATA_ADDR[s] < kUserFields)
+            slotOf[user.USER_DATA_ADDR[s]] = static_cast<int8_t>(s);
     walkUserFields(user.USER_FRAME_TYPE[f], len, [&](int k, int32_t type, int offset, int) {
-        const int slot = user.slotFor(f, k);
+        const int slot = slotOf[k];
         if (slot < 0) return;  // read to move on, and discarded
         const uint8_t* p = payload + offset;
         float& dst = rec.USER_DATA[slot];

@@ -32,11 +32,6 @@ const char* userFieldTypeName(int32_t type) {
     return type >= 0 && type <= 4 ? names[type] : nullptr;
 }
 
-int userFieldWidth(int32_t type) {
-    static const int widths[] = {1, 2, 2, 4, 4};
-    return type >= 0 && type <= 4 ? widths[type] : 0;
-}
-
 UserFrameTables::UserFrameTables() {
     for (int f = 0; f < kUserFrames; ++f) {
         USER_FRAME_ENABLE[f] = false;

@@ -15,7 +15,9 @@ constexpr int kUserFields = 30;
 // Field type codes, in the order of the type selectors.
 enum UserFieldType : int32_t { UF_UINT8 = 0, UF_INT16 = 1, UF_UINT16 = 2, UF_INT32 = 3, UF_FLOAT = 4 };
 const char* userFieldTypeName(int32_t type);  // "Uint8" .. "Float"; nullptr outside 0..4
-int userFieldWidth(int32_t type);             // 1, 2 or 4; 0 outside 0..4
+constexpr int userFieldWidth(int32_t type) {  // 1, 2 or 4; 0 outside 0..4
+    return type == UF_UINT8 ? 1 : (type == UF_INT16 || type == UF_UINT16) ? 2 : (type == UF_INT32 || type == UF_FLOAT) ? 4 : 0;
+}
 
 // Walks the fields of a user frame over a payload of `len` bytes as the
 // decoder reads them: back to back from the first payload byte; a field
