@@ -8,19 +8,28 @@ void FrameDisplayFeed::onFrame(const FrameView& f) {
     if (f.fn >= fn::USER_FIRST && f.fn <= fn::USER_LAST) {
         const int idx = f.fn - fn::USER_FIRST;
         if (!user_.USER_FRAME_ENABLE[idx] || !user_.USER_FRAME_SHOW[idx]) return;
-        // One line: header, each field's bytes, what no field took, SUM.
-        appendHex(RX2_TEXT, f.bytes, 4);
-        RX2_TEXT += ' ';
+        // One line: header, each field's bytes, what no field took, SUM;
+        // made on the stack (at most 5 + 51 bytes as hex with a space
+        // after each field) and appended once.
+        static const char digits[] = "0123456789ABCDEF";
+        char line[256];
+        size_t n = 0;
+        auto hex = [&](const uint8_t* p, size_t count) {
+            for (size_t i = 0; i < count; ++i) {
+                line[n++] = digits[p[i] >> 4];
+                line[n++] = digits[p[i] & 15];
+            }
+            line[n++] = ' ';
+        };
+        hex(f.bytes, 4);
         const int end = walkUserFields(user_.USER_FRAME_TYPE[idx], f.len, [&](int, int32_t, int offset, int width) {
-            appendHex(RX2_TEXT, f.payload() + offset, static_cast<size_t>(width));
-            RX2_TEXT += ' ';
+            hex(f.payload() + offset, static_cast<size_t>(width));
         });
-        if (end < f.len) {
-            appendHex(RX2_TEXT, f.payload() + end, static_cast<size_t>(f.len - end));
-            RX2_TEXT += ' ';
-        }
-        appendHex(RX2_TEXT, f.payload() + f.len, 1);
-        RX2_TEXT += "\r\n";
+        if (end < f.len) hex(f.payload() + end, static_cast<size_t>(f.len - end));
+        hex(f.payload() + f.len, 1);
+        line[n - 1] = '\r';  // the SUM's space becomes the line's end
+        line[n++] = '\n';
+        RX2_TEXT.append(line, n);
     } else if (f.fn <= fn::IAP_REPLY && funFrameShow) {
         appendHex(RX2_TEXT, f.bytes, 4);
         RX2_TEXT += ' ';

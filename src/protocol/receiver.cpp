@@ -32,12 +32,18 @@ inline uint8_t byteSum(const uint8_t* p, size_t n) {
 
 void appendHex(std::string& out, const uint8_t* data, size_t len) {
     static const char digits[] = "0123456789ABCDEF";
-    const size_t at = out.size();
-    out.resize(at + 2 * len);
-    char* p = &out[at];
-    for (size_t i = 0; i < len; ++i) {
-        *p++ = digits[data[i] >> 4];
-        *p++ = digits[data[i] & 15];
+    // Through a small buffer: growing the string by resize would first fill
+    // what is then overwritten.
+    char buf[256];
+    while (len > 0) {
+        const size_t n = std::min(len, sizeof buf / 2);
+        for (size_t i = 0; i < n; ++i) {
+            buf[2 * i] = digits[data[i] >> 4];
+            buf[2 * i + 1] = digits[data[i] & 15];
+        }
+        out.append(buf, 2 * n);
+        data += n;
+        len -= n;
     }
 }
 
