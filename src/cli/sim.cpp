@@ -33,6 +33,17 @@ namespace {
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
+void stopOnSignals() {
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void logLine(const std::string& s) {
+    std::fprintf(stderr, "%s\n", s.c_str());
+    std::fflush(stderr);
+}
+
 const char kUsage[] =
                  "usage: orq sim [--pty [--pty-link PATH] [--replay FILE] | --port DEVICE | --tcp PORT | --udp PORT]\n"
                  "               [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
@@ -97,6 +108,7 @@ double nowSeconds() {
 // Plays a capture (or raw bytes at the line rate) into the terminal at its
 // recorded pace, then keeps the terminal open until stopped.
 int runReplay(int fd, const std::string& file, long baud) {
+    stopOnSignals();  // so that the terminal's link is removed at the end
     CaptureReader reader;
     std::string error;
     FILE* raw = nullptr;
@@ -178,14 +190,9 @@ int runNetSim(const sim::SimOptions& opt, int tcpPort, int udpPort) {
     }
     std::printf("127.0.0.1:%d\n", tcpPort ? tcpPort : udpPort);
     std::fflush(stdout);
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+    stopOnSignals();
     sim::PacedLine line(opt.baud);
-    sim::SimDevice dev(opt, line, [](const std::string& s) {
-        std::fprintf(stderr, "%s\n", s.c_str());
-        std::fflush(stderr);
-    });
+    sim::SimDevice dev(opt, line, logLine);
     std::vector<uint8_t> out;
     uint8_t buf[65536];
     while (!g_stop) {
@@ -337,15 +344,10 @@ int runSim(int argc, char** argv) {
         }
     }
 
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+    stopOnSignals();
 
     sim::PacedLine line(opt.baud);
-    sim::SimDevice dev(opt, line, [](const std::string& s) {
-        std::fprintf(stderr, "%s\n", s.c_str());
-        std::fflush(stderr);
-    });
+    sim::SimDevice dev(opt, line, logLine);
 
     std::vector<uint8_t> out;
     uint8_t buf[4096];

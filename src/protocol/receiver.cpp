@@ -84,7 +84,7 @@ void Receiver::DATA_ANL(const uint8_t* chunk, size_t len) {
     if (RX_BUFFER_CNT > 0) {
         const size_t tail = static_cast<size_t>(RX_BUFFER_CNT);
         const size_t take = std::min(len, kJoin);
-        std::memcpy(RX_BUFFER + tail, chunk, take);
+        if (take > 0) std::memcpy(RX_BUFFER + tail, chunk, take);
         const size_t cnt = tail + take;
         const size_t P = scan(RX_BUFFER, cnt);
         if (take == len || P < tail) {
@@ -101,7 +101,7 @@ void Receiver::DATA_ANL(const uint8_t* chunk, size_t len) {
 }
 
 void Receiver::keepTail(const uint8_t* buf, size_t cnt, size_t P) {
-    std::memmove(RX_BUFFER, buf + P, cnt - P);
+    if (cnt > P) std::memmove(RX_BUFFER, buf + P, cnt - P);  // an empty chunk may come as a null pointer
     RX_BUFFER_CNT = static_cast<int>(cnt - P);
 }
 
