@@ -14,8 +14,8 @@ namespace orq {
 namespace {
 
 const char kUsage[] =
-                 "usage: orq flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] [--attempt-ms MS]\n"
-                 "                 [--require-verify] FILE\n"
+                 "usage: orq flash (--port DEVICE [--baud N] | --tcp HOST:PORT | --udp HOST:PORT)\n"
+                 "                 [--frame-kind 0..4] [--frame-len N] [--attempt-ms MS] [--require-verify] FILE\n"
                  "  frame kinds: 0 NRF24L01 (32-byte frames), 1 radio serial (50), 2 USB HID (50),\n"
                  "               3 wired serial (256, the default), 4 custom (--frame-len 10..260)\n"
                  "  exit status: 0 verified by the bootloader, or written but not verified (an older\n"

@@ -9,13 +9,16 @@ static void usage(FILE* to) {
         "usage: orq <command> [options]\n"
         "  decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] [--mavlink] FILE|-\n"
         "  csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE]\n"
-        "      (FILE | - | --port DEVICE [--baud N] [--seconds S])\n"
-        "  sim [--pty | --port DEVICE] [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
+        "      (FILE | - | LINK [--seconds S])\n"
+        "  sim [--pty [--pty-link PATH] [--replay FILE] | --port DEVICE | --tcp PORT | --udp PORT]\n"
+        "      [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
         "      [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--seed N] [--flash-out FILE]\n"
 #ifdef ORQ_WITH_LINK
-        "  flash --port DEVICE [--baud N] [--frame-kind 0..4] [--frame-len N] FILE\n"
-        "  pid read --port DEVICE [--baud N]\n"
-        "  pid write --port DEVICE [--baud N] FILE\n"
+        "  flash LINK [--frame-kind 0..4] [--frame-len N] [--require-verify] FILE\n"
+        "  pid read LINK\n"
+        "  pid write LINK FILE\n"
+        "LINK: --port DEVICE [--baud N] | --tcp HOST:PORT | --udp HOST:PORT\n"
+        "FILE for decode and csv: raw bytes or a capture file (.orqcap)\n"
 #endif
         ,
         to);

@@ -16,8 +16,9 @@ namespace orq {
 namespace {
 
 const char kUsage[] =
-                 "usage: orq pid read --port DEVICE [--baud N]\n"
-                 "       orq pid write --port DEVICE [--baud N] [--attempt-ms MS] FILE\n"
+                 "usage: orq pid read LINK\n"
+                 "       orq pid write LINK [--attempt-ms MS] FILE\n"
+                 "LINK is --port DEVICE [--baud N], --tcp HOST:PORT or --udp HOST:PORT.\n"
                  "FILE holds lines \"group P I D\" (group 1..18, values 0..65535); '#' starts a comment.\n";
 
 int usage(const std::string& msg) { return usageError("pid", msg, kUsage); }
