@@ -122,7 +122,7 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     cg->addWidget(baudBox, 1, 1);
     lg->addWidget(com, 1, 0);
 
-    auto netGroup = [&](const QString& title, QSpinBox** ip, QSpinBox** port) {
+    auto netGroup = [&](const QString& title, QSpinBox** ip, QSpinBox** port, const QString& name) {
         auto* g = new QGroupBox(title, linkGroup);
         auto* gl = new QHBoxLayout(g);
         for (int i = 0; i < 4; ++i) {
@@ -131,19 +131,21 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
             ip[i]->setValue(255);
             ip[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
             ip[i]->setMinimumWidth(36);
+            ip[i]->setObjectName(QStringLiteral("spn_%1_ip%2").arg(name).arg(i + 1));
             gl->addWidget(ip[i]);
         }
         *port = new QSpinBox(g);
         (*port)->setRange(0, 65535);
         (*port)->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        (*port)->setObjectName(QStringLiteral("spn_%1_port").arg(name));
         gl->addWidget(new QLabel(QStringLiteral("端口"), g));
         gl->addWidget(*port);
         for (int i = 0; i < 4; ++i) connect(ip[i], &QSpinBox::valueChanged, this, [this] { pushLinkSettings(); });
         connect(*port, &QSpinBox::valueChanged, this, [this] { pushLinkSettings(); });
         return g;
     };
-    lg->addWidget(netGroup(QStringLiteral("UDP设置"), udpIp, &udpPort), 2, 0);
-    lg->addWidget(netGroup(QStringLiteral("TCP设置"), tcpIp, &tcpPort), 2, 1);
+    lg->addWidget(netGroup(QStringLiteral("UDP设置"), udpIp, &udpPort, QStringLiteral("udp")), 2, 0);
+    lg->addWidget(netGroup(QStringLiteral("TCP设置"), tcpIp, &tcpPort, QStringLiteral("tcp")), 2, 1);
 
     auto* hid = new QGroupBox(QStringLiteral("USB_HID设置"), linkGroup);
     auto* hg = new QGridLayout(hid);
