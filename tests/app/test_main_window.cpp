@@ -122,6 +122,46 @@ TEST(MainWindow, ChangedSettingsSurviveARestart) {
     EXPECT_TRUE(s.settingsText().contains("Mode=-1\r\n"));
 }
 
+// The network fields, the replay and the reconnect switch reach the link
+// settings at once and MainSet.INI at close, in their sections.
+TEST(MainWindow, LinkFieldsReplayAndReconnectSurviveARestart) {
+    Window s;
+    s.w->showPage("程序设置");
+    clickRadio(s.settings().linkKind->button(4));
+    const int tcp[4] = {192, 168, 4, 1}, udp[4] = {127, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        s.settings().tcpIp[i]->setValue(tcp[i]);
+        s.settings().udpIp[i]->setValue(udp[i]);
+    }
+    s.settings().tcpPort->setValue(5760);
+    s.settings().udpPort->setValue(14550);
+    s.settings().replayFile->setText(s.file("flight.orqcap"));
+    s.settings().replaySpeed->setCurrentIndex(3);
+    QTest::mouseClick(s.settings().reconnectSwitch, Qt::LeftButton);
+    const LinkSettings& l = s.station->linkSettings();
+    EXPECT_EQ(l.kind, "REPLAY");
+    EXPECT_EQ(l.tcpHost, "192.168.4.1");
+    EXPECT_EQ(l.tcpPort, 5760);
+    EXPECT_EQ(l.udpHost, "127.0.0.1");
+    EXPECT_EQ(l.udpPort, 14550);
+    EXPECT_EQ(l.replayFile, s.file("flight.orqcap"));
+    EXPECT_EQ(l.replaySpeed, 3);
+    EXPECT_FALSE(s.station->autoReconnect());
+    s.w->close();
+    const QString ini = s.settingsText();
+    EXPECT_TRUE(ini.startsWith("[LINK]\r\nMode=4\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("[TCP_SET]\r\nIP_1=192\r\nIP_2=168\r\nIP_3=4\r\nIP_4=1\r\nPort=5760\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("[REPLAY]\r\nFile=" + s.file("flight.orqcap") + "\r\nSpeed=3\r\n[RECONNECT]\r\nEnable=0\r\n"));
+    s.restart();
+    EXPECT_EQ(s.settings().linkKindText(), "REPLAY");
+    EXPECT_EQ(s.station->linkSettings().tcpHost, "192.168.4.1");
+    EXPECT_EQ(s.station->linkSettings().udpPort, 14550);
+    EXPECT_EQ(s.settings().replayFile->text(), s.file("flight.orqcap"));
+    EXPECT_EQ(s.settings().replaySpeed->currentIndex(), 3);
+    EXPECT_FALSE(s.settings().reconnectSwitch->isChecked());
+    EXPECT_FALSE(s.station->autoReconnect());
+}
+
 TEST(MainWindow, MavlinkSwitchFollowsItsRefreshWhenThePageIsShown) {
     // The file turns the switch on (and with it the hand-off to the
     // parser), but only the user's flip starts the refresh; showing the page
