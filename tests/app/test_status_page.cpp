@@ -82,6 +82,33 @@ TEST(StatusLogic, CaptionSwingsThirtyToSixtyInFiveSecondsAndBack) {
     EXPECT_GT(captionSwingAngle(6000), captionSwingAngle(9000));  // falling on the way back
 }
 
+// The scene keeps to about a tenth of a core: a fast renderer draws at
+// every tick, a slow one every few ticks, and the stride comes back down
+// once frames get cheap again, without flickering at the edge.
+TEST(StatusLogic, TheSceneIsRenderedLessOftenWhereRenderingIsSlow) {
+    struct Case {
+        double ms;
+        int stride;
+    } cases[] = {{0.5, 1}, {4.9, 1}, {7, 2}, {12, 3}, {19, 4}, {80, 4}};
+    for (const Case& c : cases) {
+        RenderPacer p(50);
+        for (int i = 0; i < 100; ++i) p.rendered(c.ms);
+        EXPECT_EQ(p.stride(), c.stride) << c.ms;
+        int due = 0;
+        for (qint64 t = 1; t <= 40; ++t) due += p.due(t) ? 1 : 0;
+        EXPECT_EQ(due, 40 / c.stride) << c.ms;
+    }
+    RenderPacer p(50);
+    p.rendered(0);  // nothing rendered yet: no verdict
+    EXPECT_EQ(p.stride(), 1);
+    for (int i = 0; i < 100; ++i) p.rendered(9);
+    EXPECT_EQ(p.stride(), 2);
+    for (int i = 0; i < 100; ++i) p.rendered(4.5);  // fits in one tick's share, but only just
+    EXPECT_EQ(p.stride(), 2);
+    for (int i = 0; i < 100; ++i) p.rendered(2);
+    EXPECT_EQ(p.stride(), 1);
+}
+
 TEST(StatusLogic, ModelPivotTurnsYawThenPitchThenRoll) {
     const PivotAngles p = pivotFor(10, 20, 30);
     EXPECT_FLOAT_EQ(p.x, -20);

@@ -25,7 +25,7 @@ bool Scene3DView::available() {
 Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    setToolTip(QStringLiteral("鼠标滚轮缩放，按住鼠标右键拖动改变视角"));
+    setNote(QString());
     if (available()) {
         static const bool registered = [] {
             qmlRegisterType<GridGeometry>("Orq", 1, 0, "GridGeometry");
@@ -56,6 +56,11 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
                     QMetaObject::invokeMethod(this, [this] { view_->rootObject()->setProperty("antialias", false); },
                                               Qt::QueuedConnection);
             }, Qt::DirectConnection);
+            connect(view_, &QQuickWindow::beforeSynchronizing, this, [this] { renderClock_.start(); },
+                    Qt::DirectConnection);
+            connect(view_, &QQuickWindow::frameSwapped, this, [this] {
+                if (renderClock_.isValid()) renderUs_ = renderClock_.nsecsElapsed() / 1000;
+            }, Qt::DirectConnection);
             QWidget* container = QWidget::createWindowContainer(view_, this);
             container->setMinimumSize(200, 150);
             container->setFocusPolicy(Qt::NoFocus);
@@ -76,8 +81,17 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
 
 Scene3DView::~Scene3DView() = default;
 
+void Scene3DView::setNote(const QString& note) {
+    const QString how = QStringLiteral("鼠标滚轮缩放，按住鼠标右键拖动改变视角");
+    setToolTip(note.isEmpty() ? how : how + QLatin1Char('\n') + note);
+}
+
+// A property set to the value it has would still cost a frame: only
+// changes reach the scene.
 void Scene3DView::setPivot(const QQuaternion& q) {
-    if (view_) view_->rootObject()->setProperty("pivot", QVariant::fromValue(q));
+    if (!view_ || q == pivot_) return;
+    pivot_ = q;
+    view_->rootObject()->setProperty("pivot", QVariant::fromValue(q));
 }
 
 void Scene3DView::setModel(int index) {
@@ -85,7 +99,9 @@ void Scene3DView::setModel(int index) {
 }
 
 void Scene3DView::setTextAngle(double degrees) {
-    if (view_) view_->rootObject()->setProperty("textAngle", degrees);
+    if (!view_ || degrees == textAngle_) return;
+    textAngle_ = degrees;
+    view_->rootObject()->setProperty("textAngle", degrees);
 }
 
 void Scene3DView::applyRig() {

@@ -3,8 +3,11 @@
 // place, why the model is missing.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QQuaternion>
 #include <QWidget>
+
+#include <atomic>
 
 #include "status_logic.h"
 
@@ -30,6 +33,11 @@ public:
     CameraRig& rig() { return rig_; }
     void applyRig();
     QImage grabScene();                // the rendered scene, for screenshots
+    // How long the last frame took, from synchronising to the swap (the
+    // render thread's work); 0 before the first.
+    double lastRenderMs() const { return renderUs_.load() / 1000.0; }
+    // A line under the tooltip's mouse hints (how fast it renders), or none.
+    void setNote(const QString& note);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -40,6 +48,10 @@ private:
     QString reason_;
     CameraRig rig_;
     bool rightDown_ = false;
+    QQuaternion pivot_;
+    double textAngle_ = -1;
+    QElapsedTimer renderClock_;  // on the render thread
+    std::atomic<qint64> renderUs_{0};
 };
 
 }  // namespace orq

@@ -1,5 +1,6 @@
 #include "status_logic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orq {
@@ -49,6 +50,17 @@ QString gpsStatusText(uint8_t sta, uint8_t svn) {
 double captionSwingAngle(qint64 ms) {
     const double phase = static_cast<double>(ms % 10000) / 10000.0;  // one swing there and back
     return 45 - 15 * std::cos(2 * M_PI * phase);
+}
+
+void RenderPacer::rendered(double ms) {
+    if (ms <= 0) return;
+    // A moving average over about the last sixteen frames; the stride
+    // changes only when the average leaves its band by a quarter, so it
+    // does not flicker between two values.
+    average_ = average_ == 0 ? ms : average_ + (ms - average_) / 16;
+    const double perTick = kBudget * tickMs_;
+    const int want = std::clamp(static_cast<int>(std::ceil(average_ / perTick)), 1, kMaxStride);
+    if (want > stride_ || average_ < 0.75 * perTick * (stride_ - 1)) stride_ = want;
 }
 
 QRect indicatorGeometry(int w, int h) {

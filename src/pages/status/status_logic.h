@@ -23,6 +23,26 @@ QString gpsStatusText(uint8_t sta, uint8_t svn);  // "STA:" n CR "SVN:" n
 // the next 5 s, eased at both ends.
 double captionSwingAngle(qint64 ms);
 
+// How often the 3-D scene is rendered: every refresh tick while a frame
+// costs little; where rendering is slow (a software rasterizer), only every
+// second, third or fourth tick, so the scene takes about a tenth of a core.
+class RenderPacer {
+public:
+    static constexpr double kBudget = 0.10;  // of one core
+    static constexpr int kMaxStride = 4;
+    explicit RenderPacer(int tickMs) : tickMs_(tickMs) {}
+    // The time the last frame took to render; 0 when none was rendered.
+    void rendered(double ms);
+    int stride() const { return stride_; }
+    // Whether the scene is brought up to date at this tick.
+    bool due(qint64 tick) const { return tick % stride_ == 0; }
+
+private:
+    int tickMs_;
+    double average_ = 0;
+    int stride_ = 1;
+};
+
 // The attitude indicator inside its panel: a square, centred.
 QRect indicatorGeometry(int panelWidth, int panelHeight);
 

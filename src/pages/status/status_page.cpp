@@ -51,7 +51,7 @@ void setText(W* w, const QString& t) {
 
 }  // namespace
 
-StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st.rx.rec) {
+StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st.rx.rec), pacer_(Station::kRefreshMs) {
     setObjectName(QStringLiteral("TForm_state"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
@@ -217,10 +217,25 @@ void StatusPage::refreshTick() {
     setText(pitchValue, one(rec_.ANGLE_Y));
     setText(yawValue, one(rec_.ANGLE_Z));
     // The model: yaw, then negated pitch, then roll. The scene renders one
-    // frame per tick, with the caption swinging as it does.
+    // frame per tick, with the caption swinging as it does, or one every
+    // few ticks where rendering is slow (said once in the log).
     pivot = pivotFor(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
-    scene->setPivot(pivot.q);
-    scene->setTextAngle(captionSwingAngle(clock_.elapsed()));
+    pacer_.rendered(scene->lastRenderMs());
+    if (pacer_.stride() != shownStride_) {
+        const QString why = QStringLiteral("3D模型渲染较慢（每帧约%1毫秒，可能为软件渲染），已降为每秒%2帧")
+                                .arg(scene->lastRenderMs(), 0, 'f', 1)
+                                .arg(1000 / (Station::kRefreshMs * pacer_.stride()));
+        scene->setNote(pacer_.stride() > 1 ? why : QString());
+        if (shownStride_ == 1 && !slowSaid_) {
+            station().AddLog(why);  // once a run
+            slowSaid_ = true;
+        }
+        shownStride_ = pacer_.stride();
+    }
+    if (pacer_.due(++ticks_)) {
+        scene->setPivot(pivot.q);
+        scene->setTextAngle(captionSwingAngle(clock_.elapsed()));
+    }
     indicator->setAttitude(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
     altitude->setPosition(rec_.ALT_USE);
     indicator->setSkyColor(rec_.FLY_ARMED ? QApplication::palette().color(QPalette::Highlight) : QColor(0xB4, 0x80, 0xFF));

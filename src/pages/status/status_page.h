@@ -72,6 +72,10 @@ private:
     const FlightRecord& rec_;
     QTimer tim_ui;
     QElapsedTimer clock_;
+    RenderPacer pacer_;
+    int shownStride_ = 1;
+    bool slowSaid_ = false;
+    qint64 ticks_ = 0;
     bool stale_ = false;
 };
 
