@@ -87,7 +87,8 @@ UdpTransport::UdpTransport(const QHostAddress& peer, quint16 port, QObject* pare
       port_(port),
       // Sending to this machine's own port would only come back here: a
       // loopback address, like 255.255.255.255, answers whoever sent last.
-      toLastSender_(peer == QHostAddress::Broadcast || peer.isLoopback()) {
+      toLastSender_(peer == QHostAddress::Broadcast || peer.isLoopback()),
+      loopbackPeer_(peer.isLoopback()) {
     if (toLastSender_) peer_.clear();
 }
 
@@ -96,7 +97,9 @@ UdpTransport::~UdpTransport() { close(); }
 bool UdpTransport::open(QString* error) {
     close();
     socket_ = new QUdpSocket(this);
-    if (!socket_->bind(QHostAddress::AnyIPv4, port_)) {
+    // A peer on this machine is heard on the loopback interface alone;
+    // otherwise on every interface (the bridge's network).
+    if (!socket_->bind(loopbackPeer_ ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::AnyIPv4), port_)) {
         if (error) *error = socket_->errorString();
         close();
         return false;

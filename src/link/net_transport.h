@@ -44,7 +44,8 @@ private:
     bool reported_ = false;
 };
 
-// Listens on a port and sends to the given address and port, or, for
+// Listens on a port (on the loopback interface alone when the address is a
+// loopback one) and sends to the given address and port, or, for
 // 255.255.255.255 and loopback addresses, to whoever sent last: the
 // station never broadcasts.
 class UdpTransport : public Transport {
@@ -63,6 +64,7 @@ private:
     quint16 peerPort_;
     quint16 port_;
     bool toLastSender_;
+    bool loopbackPeer_;
     QUdpSocket* socket_ = nullptr;
 };
 
