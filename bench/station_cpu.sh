@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# CPU the station uses while the simulated board streams: `orq-station --demo`
-# with a page shown (default: the program settings page, so the status page
-# is hidden), at the simulator's default rate and at full line rate on a
-# 500000-baud link. Measures the station process alone (not the simulator,
+# CPU the station uses with no link, and while the simulated board streams
+# (`orq-station --demo`), with a page shown (default: the program settings
+# page, so the status page is hidden), at the simulator's default rate and
+# at full line rate on a 500000-baud link. Measures the station process alone (not the simulator,
 # not the X server) over DURATION seconds after a warm-up. STATION_ARGS adds
 # options, e.g. STATION_ARGS="--wave fc" PAGE=飞控波形 for the live waveform.
 # RX2SET=FILE starts with that custom frame layout (the simulator's is
@@ -24,7 +24,7 @@ measure=$(mktemp)
 trap 'rm -rf "$ORQ_DATA_DIR" "$measure"' EXIT
 cat >"$measure" <<'SCRIPT'
 # Runs inside the X server.
-ORQ_TICK_STATS=1 "$STATION" -fast --demo --page "$PAGE" $STATION_ARGS >/dev/null 2>/tmp/orq-ticks.txt &
+ORQ_TICK_STATS=1 "$STATION" -fast $DEMO --page "$PAGE" $STATION_ARGS >/dev/null 2>/tmp/orq-ticks.txt &
 pid=$!
 hz=$(getconf CLK_TCK)
 sleep 3
@@ -51,7 +51,10 @@ SCRIPT
 export STATION
 
 echo "page shown: $PAGE $STATION_ARGS"
+export DEMO=--demo
 if [ -z "${FULL_ONLY:-}" ]; then
+  printf '%-42s ' "no link (nothing arriving):"
+  DEMO= xvfb-run -a -s "-screen 0 1280x800x24" bash "$measure"
   printf '%-42s ' "default rate (50 Hz per kind, 115200):"
   ORQ_DEMO_SIM_ARGS="" xvfb-run -a -s "-screen 0 1280x800x24" bash "$measure"
 fi
