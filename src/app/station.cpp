@@ -337,13 +337,15 @@ void Station::tryReconnect() {
         s.port = back->path;
     } else {
         bool found = false;
-        for (const HidDeviceInfo& d : enumerateHid())
-            if (QStringLiteral("%1").arg(d.vendorId, 4, 16, QLatin1Char('0')).toUpper() == s.hidVid &&
-                QStringLiteral("%1").arg(d.productId, 4, 16, QLatin1Char('0')).toUpper() == s.hidPid) {
+        for (const HidDeviceInfo& d : enumerateHid()) {
+            // The settings hold VID and PID as the identification wrote them.
+            const HidIdentity id = IdentifyHidDevice(d.vendorId, d.productId);
+            if (id.vid == s.hidVid && id.pid == s.hidPid) {
                 s.hidPath = d.path;
                 found = true;
                 break;
             }
+        }
         if (!found) return;
     }
     QString error;

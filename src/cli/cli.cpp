@@ -64,10 +64,7 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
         head = 0;
         if (have > 0 && !take(buf.data(), have)) return false;
         if (n == 0) {
-            if (capture && !stream.started()) {
-                *error = "the capture's header is cut short";
-                return false;
-            }
+            if (capture && !stream.finish(error)) return false;
             if (capture && stream.leftover() > 0)
                 std::fprintf(stderr, "warning: the capture ends with a record cut short (%zu bytes); it is skipped\n",
                              stream.leftover());

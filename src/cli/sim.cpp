@@ -106,22 +106,32 @@ double nowSeconds() {
 }
 
 // Plays a capture (or raw bytes at the line rate) into the terminal at its
-// recorded pace, then keeps the terminal open until stopped.
+// recorded pace, then keeps the terminal open until stopped. With fd < 0 it
+// only checks that the file can be played.
 int runReplay(int fd, const std::string& file, long baud) {
     stopOnSignals();  // so that the terminal's link is removed at the end
+    FILE* raw = std::fopen(file.c_str(), "rb");
+    uint8_t head[6];
     CaptureReader reader;
     std::string error;
-    FILE* raw = nullptr;
-    if (!reader.open(file, &error)) {
-        if (error.find("not a capture") == std::string::npos) {
-            std::fprintf(stderr, "orq sim: %s\n", error.c_str());
-            return 2;
-        }
-        raw = std::fopen(file.c_str(), "rb");
-        if (!raw) {
-            std::fprintf(stderr, "orq sim: cannot read %s: %s\n", file.c_str(), std::strerror(errno));
-            return 2;
-        }
+    if (!raw) {
+        error = "cannot read " + file + ": " + std::strerror(errno);
+    } else if (isCapture(head, std::fread(head, 1, sizeof head, raw))) {
+        std::fclose(raw);
+        raw = nullptr;
+        reader.open(file, &error);
+    } else {
+        std::rewind(raw);  // raw bytes, from the first
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "orq sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (fd < 0) {
+        // Only a look before the terminal is made: a file that cannot be
+        // played is said before any path is printed.
+        if (raw) std::fclose(raw);
+        return 0;
     }
     const double start = nowSeconds();
     auto put = [&](const uint8_t* d, size_t n) {
@@ -303,6 +313,7 @@ int runSim(int argc, char** argv) {
     if (ends != 1) return usage("give one of --pty, --port DEVICE, --tcp PORT or --udp PORT");
     if (!replay.empty() && !pty) return usage("--replay plays into a pseudo-terminal: give --pty");
     if (!ptyLink.empty() && !pty) return usage("--pty-link needs --pty");
+    if (!replay.empty() && runReplay(-1, replay, opt.baud) != 0) return 2;
     if (tcpPort || udpPort) return runNetSim(opt, static_cast<int>(tcpPort), static_cast<int>(udpPort));
 
     int fd = -1;

@@ -261,10 +261,11 @@ void LinkManager::feed(const QByteArray& chunk) {
 
 bool LinkManager::sendVia(Transport* t, const Bytes& bytes, const char* failLine) {
     if (!t || !t->isOpen()) return false;
-    // A refused write closes the device underneath; the link stays "open"
-    // until the user presses the link button.
+    // A refused write closes the device underneath (not a UDP socket, which
+    // waits for the next speaker); the link stays "open" until the user
+    // presses the link button.
     if (!t->write(bytes)) {
-        t->close();
+        if (t->writeFailureIsFatal()) t->close();
         addLog(QString::fromUtf8(failLine));
         return false;
     }
@@ -284,15 +285,6 @@ bool LinkManager::sendOnOwnThread(const Bytes& bytes) {
             replayNoted_ = true;
             addLog(QStringLiteral("回放中：发送的数据不会发往任何设备"));
         }
-        return true;
-    }
-    if (Link_Model == T_Link_Model::UDP) {
-        // Nobody spoke yet, or the datagram was refused: the socket stays.
-        if (!net_ || !net_->write(bytes)) {
-            addLog(QString::fromUtf8(text::kLinkSendFailed));
-            return false;
-        }
-        TX_BYTE_CNT += bytes.size();
         return true;
     }
     return sendVia(net_.get(), bytes, text::kLinkSendFailed);

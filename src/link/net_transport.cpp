@@ -60,14 +60,25 @@ bool TcpTransport::open(QString*) {
     return true;
 }
 
-void TcpTransport::close() {
-    timeout_.stop();
-    if (!socket_) return;
-    QTcpSocket* s = socket_;
-    socket_ = nullptr;
-    s->disconnect(this);
+namespace {
+
+// Lets a socket go: its signals no longer reach `owner`, and it is deleted
+// once the event it may be delivering right now is done.
+template <typename Socket>
+void releaseSocket(Socket*& socket, QObject* owner) {
+    if (!socket) return;
+    Socket* s = socket;
+    socket = nullptr;
+    s->disconnect(owner);
     s->abort();
     s->deleteLater();
+}
+
+}  // namespace
+
+void TcpTransport::close() {
+    timeout_.stop();
+    releaseSocket(socket_, this);
 }
 
 bool TcpTransport::isOpen() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
@@ -117,14 +128,7 @@ bool UdpTransport::open(QString* error) {
     return true;
 }
 
-void UdpTransport::close() {
-    if (!socket_) return;
-    QUdpSocket* s = socket_;
-    socket_ = nullptr;
-    s->disconnect(this);
-    s->close();
-    s->deleteLater();
-}
+void UdpTransport::close() { releaseSocket(socket_, this); }
 
 bool UdpTransport::isOpen() const { return socket_ != nullptr; }
 
@@ -179,9 +183,8 @@ bool ReplayTransport::open(QString* error) {
     if (!f) {
         return refuse(QStringLiteral("无法读取 %1：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    char head[6] = {};
-    const size_t n = std::fread(head, 1, sizeof head, f);
-    capture_ = n == sizeof head && std::memcmp(head, kCaptureMagic, 6) == 0;
+    uint8_t head[6] = {};
+    capture_ = orq::isCapture(head, std::fread(head, 1, sizeof head, f));
     if (capture_) {
         std::fclose(f);
         std::string why;

@@ -57,7 +57,7 @@ public:
     void close() override;
     bool isOpen() const override;
     bool write(const Bytes& block) override;
-    bool peerKnown() const { return !peer_.isNull(); }
+    bool writeFailureIsFatal() const override { return false; }
 
 private:
     QHostAddress peer_;

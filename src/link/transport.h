@@ -23,6 +23,9 @@ public:
     virtual bool isOpen() const = 0;
     // Puts a whole block on the link; false when the device refused it.
     virtual bool write(const Bytes& block) = 0;
+    // Whether a refused write means the device is gone (a port, a HID
+    // device, a connection); a datagram that found nobody is not.
+    virtual bool writeFailureIsFatal() const { return true; }
 
 signals:
     void received(const QByteArray& chunk);  // bytes of the stream, as they came

@@ -22,6 +22,14 @@ uint64_t getLe(const uint8_t* p, int bytes) {
 
 bool isCapture(const uint8_t* data, size_t len) { return len >= 6 && std::memcmp(data, kCaptureMagic, 6) == 0; }
 
+std::string captureHeaderFault(const uint8_t* head, size_t n) {
+    if (!isCapture(head, n)) return "not a capture (its first bytes are not \"ORQCAP\")";
+    if (n >= 8 && (head[6] != kCaptureMagic[6] || head[7] != kCaptureMagic[7]))
+        return "a capture of another version (" + std::to_string(head[6] << 8 | head[7]) + ")";
+    if (n < kCaptureHeaderSize) return "the capture's header is cut short";
+    return {};
+}
+
 bool CaptureWriter::open(const std::string& path, uint64_t start, std::string* error) {
     close();
     file_ = std::fopen(path.c_str(), "wb");
@@ -75,14 +83,8 @@ bool CaptureStream::push(const uint8_t* data, size_t len, const Record& record, 
     buf_.insert(buf_.end(), data, data + len);
     if (!header_) {
         if (buf_.size() < kCaptureHeaderSize) return true;
-        if (std::memcmp(buf_.data(), kCaptureMagic, 6) != 0) {
-            *error = "not a capture (its first bytes are not \"ORQCAP\")";
-            return false;
-        }
-        if (buf_[6] != kCaptureMagic[6] || buf_[7] != kCaptureMagic[7]) {
-            *error = "a capture of another version (" + std::to_string(buf_[6] << 8 | buf_[7]) + ")";
-            return false;
-        }
+        *error = captureHeaderFault(buf_.data(), buf_.size());
+        if (!error->empty()) return false;
         start_ = getLe(buf_.data() + 8, 8);
         header_ = true;
         at_ = kCaptureHeaderSize;
@@ -106,6 +108,12 @@ bool CaptureStream::push(const uint8_t* data, size_t len, const Record& record, 
     return true;
 }
 
+bool CaptureStream::finish(std::string* error) const {
+    if (header_) return true;
+    *error = captureHeaderFault(buf_.data(), buf_.size());
+    return false;
+}
+
 bool CaptureReader::open(const std::string& path, std::string* error) {
     close();
     file_ = std::fopen(path.c_str(), "rb");
@@ -115,13 +123,9 @@ bool CaptureReader::open(const std::string& path, std::string* error) {
     }
     uint8_t head[kCaptureHeaderSize];
     const size_t n = std::fread(head, 1, sizeof head, file_);
-    if (n < 6 || std::memcmp(head, kCaptureMagic, 6) != 0) {
-        *error = path + " is not a capture file (its first bytes are not \"ORQCAP\")";
-    } else if (n < 8 || head[6] != kCaptureMagic[6] || head[7] != kCaptureMagic[7]) {
-        *error = n < 8 ? path + ": the capture's header is cut short"
-                       : path + " is a capture of another version (" + std::to_string(head[6] << 8 | head[7]) + ")";
-    } else if (n < sizeof head) {
-        *error = path + ": the capture's header is cut short";
+    const std::string fault = captureHeaderFault(head, n);
+    if (!fault.empty()) {
+        *error = path + ": " + fault;
     } else {
         start_ = getLe(head + 8, 8);
         truncated_ = false;

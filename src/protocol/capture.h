@@ -28,6 +28,10 @@ constexpr uint32_t kCaptureMaxChunk = 1u << 24;  // a longer "chunk" is no chunk
 // raw bytes.
 bool isCapture(const uint8_t* data, size_t len);
 
+// Why the first `n` bytes of a capture (its 16-byte header, or what there is
+// of it) are not a whole header of this version; empty when they are.
+std::string captureHeaderFault(const uint8_t* head, size_t n);
+
 class CaptureWriter {
 public:
     ~CaptureWriter() { close(); }
@@ -59,8 +63,9 @@ public:
     bool push(const uint8_t* data, size_t len, const Record& record, std::string* error);
     // Bytes of a record cut short at the end.
     size_t leftover() const { return buf_.size() - at_; }
-    // The whole header has come.
-    bool started() const { return header_; }
+    // At the end of the input: false with the reason when the header never
+    // came whole (a record cut short is only leftover()).
+    bool finish(std::string* error) const;
     uint64_t startUs() const { return start_; }
 
 private:

@@ -9,6 +9,7 @@
 #include "frames.h"
 #include "link_fixture.h"
 #include "sim_process.h"
+#include "texts.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -258,4 +259,30 @@ TEST_F(LinkNet, ReplayOfRawBytesAndFilesThatCannotBePlayed) {
         EXPECT_FALSE(link.Link_OK);
         EXPECT_EQ(link.replay(), nullptr);
     }
+}
+
+// UDP has no connection to lose: before anyone spoke a send fails with the
+// link's usual line and the link stays open; when the board goes away and
+// another speaks on the port, the answers go to the new one.
+TEST_F(LinkNet, UdpBeforeAPeerAndAfterItWentAway) {
+    const int port = freeLoopbackPort(true);
+    ASSERT_TRUE(link.open(net("UDP", QStringLiteral("127.0.0.1"), port)));
+    ASSERT_TRUE(link.Link_OK);
+    EXPECT_FALSE(link.LinkSend(buildCmd2(cmd2::READ_VERSION)));
+    EXPECT_TRUE(link.Link_OK);
+    EXPECT_TRUE(contains(logLines(), text::kLinkSendFailed));
+    {
+        SimProcess first({"--udp", std::to_string(port)});
+        ASSERT_TRUE(pumpUntil(3000, [&] { return rx.framesAccepted > 0; }));
+    }
+    pump(200);
+    const uint64_t before = rx.framesAccepted;
+    link.LinkSend(buildCmd2(cmd2::READ_VERSION));  // to a port nobody holds any more
+    pump(100);
+    EXPECT_TRUE(link.Link_OK);
+    SimProcess second({"--udp", std::to_string(port)});
+    ASSERT_TRUE(pumpUntil(3000, [&] { return rx.framesAccepted > before + 10; }));
+    rx.rec.HARDWARE_TYPE = 0;
+    EXPECT_TRUE(link.LinkSend(buildCmd2(cmd2::READ_VERSION)));
+    EXPECT_TRUE(pumpUntil(2000, [&] { return rx.rec.HARDWARE_TYPE == 4; }));
 }

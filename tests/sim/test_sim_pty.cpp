@@ -3,11 +3,15 @@
 // bootloader's replies.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
 
+#include "capture.h"
 #include "commands.h"
 #include "frames.h"
 #include "pid_table.h"
@@ -141,4 +145,45 @@ TEST(SimPty, AnswersAgainRightAfterANoiseBurst) {
     s.port.send(buildCmd2(cmd2::READ_VERSION));
     EXPECT_TRUE(s.until(5000, [&] { return s.rx.rec.HARDWARE_TYPE == 4; }));
     EXPECT_NE(s.sim.stderrText().find("receive buffer overflow"), std::string::npos) << s.sim.stderrText();
+}
+
+// --replay serves a capture at its recorded pace, and raw bytes at the line
+// rate, on the pseudo-terminal; a capture of another version is refused.
+TEST(SimPty, ReplaysACaptureAtItsPaceAndRawBytesAtTheLineRate) {
+    const std::string dir = ::testing::TempDir() + "orq-sim-replay-" + std::to_string(getpid());
+    const std::string cap = dir + ".orqcap", raw = dir + ".bin";
+    std::vector<uint8_t> want;
+    {
+        CaptureWriter w;
+        std::string err;
+        ASSERT_TRUE(w.open(cap, 0, &err)) << err;
+        for (int i = 0; i < 3; ++i) {
+            const Bytes f = buildCmd2(static_cast<uint8_t>(i));
+            w.write(static_cast<uint64_t>(i) * 200000, f.data(), f.size());  // 0, 0.2 s, 0.4 s
+            want.insert(want.end(), f.begin(), f.end());
+        }
+    }
+    std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(want.data()), static_cast<std::streamsize>(want.size()));
+    struct Case {
+        std::vector<std::string> args;
+        long minMs;
+    } cases[] = {{{"--replay", cap}, 350}, {{"--replay", raw, "--baud", "300"}, 600}};  // 21 bytes at 30 bytes/s
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        SimProcess sim(c.args);
+        ASSERT_TRUE(sim.ok()) << c.args[1];
+        PtyClient pty(sim.path());
+        std::vector<uint8_t> got;
+        EXPECT_TRUE(pty.pumpUntil(5000, [&](const uint8_t* d, size_t n) { got.insert(got.end(), d, d + n); },
+                                  [&] { return got.size() >= want.size(); }));
+        const long ms = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(got, want) << c.args[1];
+        EXPECT_GE(ms, c.minMs) << c.args[1];
+    }
+    const std::string other = dir + "-v2.orqcap";
+    std::ofstream(other, std::ios::binary) << std::string("ORQCAP\x00\x02", 8) << std::string(8, '\0');
+    SimProcess refused({"--replay", other});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.stderrText().find("another version (2)"), std::string::npos) << refused.stderrText();
 }
