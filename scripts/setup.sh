@@ -7,13 +7,14 @@ PACKAGES=(
   build-essential cmake ninja-build pkgconf
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools qt6-svg-dev
   qt6-declarative-dev qt6-quick3d-dev qt6-shadertools-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-quick3d libgl1-mesa-dri
   libhidapi-dev libxlsxwriter-dev libqcustomplot-dev libqcustomplot2.1-qt6 libsdl2-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev
   xvfb xauth socat
+  dpkg-dev file appstream desktop-file-utils
   fonts-wqy-microhei fonts-dejavu-core
 )
 

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,7 +25,7 @@ QVariantAnimation* anim(QObject* parent, double from, double to, int ms, QEasing
     return a;
 }
 
-const char* const kTexts[4] = {"ORQ官网", "ORQ论坛", "ORQ淘宝", "进入地面站"};
+const char* const kTexts[4] = {QT_TRANSLATE_NOOP("orq", "ORQ官网"), QT_TRANSLATE_NOOP("orq", "ORQ论坛"), QT_TRANSLATE_NOOP("orq", "ORQ淘宝"), QT_TRANSLATE_NOOP("orq", "进入地面站")};
 
 void drawLogo(QPainter& p, const QRectF& r) {
     // A quadcopter seen from above: four rotors on a cross.
@@ -52,7 +53,7 @@ SplashWindow::SplashWindow(std::function<void(const QString&)> openLink, QWidget
     setFixedSize(603, 301);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    setWindowTitle(QStringLiteral("ORQzu地面站"));
+    setWindowTitle(QCoreApplication::translate("orq", "ORQzu地面站"));
 
     auto* swing = anim(this, 90, 0, 1000, QEasingCurve::OutBack, [this](double v) { rotation_ = v; update(); });
     auto* title = new QSequentialAnimationGroup(this);
@@ -129,7 +130,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     titleFont.setPixelSize(44);
     p.setFont(titleFont);
     p.setPen(Qt::white);
-    p.drawText(QRectF(titleX_, 80, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ORQzu地面站"));
+    p.drawText(QRectF(titleX_, 80, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("orq", "ORQzu地面站"));
 
     p.setOpacity(taglineOpacity_);
     QFont tag = f;
@@ -138,7 +139,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     p.setFont(tag);
     p.setPen(QColor(0xC8, 0xD6, 0xE5));
     p.drawText(QRectF(92, 150, 380, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("微型四轴 · 飞控 · 平衡车 · 数传  —  调试与飞行的地面站"));
+               QCoreApplication::translate("orq", "微型四轴 · 飞控 · 平衡车 · 数传  —  调试与飞行的地面站"));
 
     p.setFont(f);
     for (int i = 0; i < 4; ++i) {
@@ -149,7 +150,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
                                   white.greenF() + (green.greenF() - white.greenF()) * m,
                                   white.blueF() + (green.blueF() - white.blueF()) * m));
         const QRectF r = i < 3 ? QRectF(20 + i * 80, 262, 76, 26) : QRectF(390, 262, 96, 26);
-        p.drawText(r, Qt::AlignCenter, QString::fromUtf8(kTexts[i]));
+        p.drawText(r, Qt::AlignCenter, QCoreApplication::translate("orq", kTexts[i]));
     }
 }
 

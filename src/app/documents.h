@@ -24,9 +24,10 @@ namespace address {
 inline const QString kSite = QStringLiteral("help:帮助信息");
 inline const QString kForum = QStringLiteral("help:帮助信息");
 inline const QString kShop = QStringLiteral("help:帮助信息");
-inline const QString kSiteText = QStringLiteral("程序内“其他功能—帮助信息”页");
-inline const QString kForumText = QStringLiteral("程序内帮助文档（状态栏右下角的帮助按钮）");
-inline const QString kGroupText = QStringLiteral("暂无（问题请记录在日志中反馈给维护者）");
+// Said in the log and the banner; translated where they are shown.
+inline constexpr const char* kSiteText = QT_TRANSLATE_NOOP("orq", "程序内“其他功能—帮助信息”页");
+inline constexpr const char* kForumText = QT_TRANSLATE_NOOP("orq", "程序内帮助文档（状态栏右下角的帮助按钮）");
+inline constexpr const char* kGroupText = QT_TRANSLATE_NOOP("orq", "暂无（问题请记录在日志中反馈给维护者）");
 }  // namespace address
 
 }  // namespace orq

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLocale>
 #include <QQuick3D>
 #include <QSurfaceFormat>
 
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "language.h"
 #include "main_window.h"
 #include "scene3d.h"
 #include "startup.h"
@@ -28,26 +30,42 @@ void onSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help, the version and bad usage are answered before any window
+    // system is needed.
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    orq::StartOptions opt;
+    QString error;
+    const int parsed = orq::parseStartOptions(args, &opt, &error);
+    if (parsed < 0) {
+        if (error == QLatin1String("--version"))
+            std::printf("orq-station %s\n", ORQ_VERSION);
+        else
+            std::printf("usage: %s\n", orq::kStationUsage);
+        return 0;
+    }
+    if (parsed != 0) {
+        std::fprintf(stderr, "orq-station: %s\nusage: %s\n", error.toUtf8().constData(), orq::kStationUsage);
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orq-station"));
-    QApplication::setApplicationVersion(QStringLiteral("4.06"));
+    QApplication::setApplicationVersion(QStringLiteral(ORQ_VERSION));
 
     // The 3-D view asks for the surface format it renders best with; set
     // once, before any window exists.
     if (orq::Scene3DView::available()) QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
 
-    orq::StartOptions opt;
-    QString error;
-    const int parsed = orq::parseStartOptions(QApplication::arguments(), &opt, &error);
-    if (parsed != 0) {
-        std::fprintf(stderr, "orq-station: %s\nusage: %s\n", error.toUtf8().constData(), orq::kStationUsage);
-        return parsed < 0 ? 0 : 2;
-    }
-
     QFile qss(QStringLiteral(":/theme/dark.qss"));
     if (qss.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(qss.readAll()));
 
     orq::Station station;
+    const QString choice = !opt.language.isEmpty()
+                               ? opt.language
+                               : orq::environmentLanguageChoice(
+                                     orq::storedLanguageChoice(station.dataPath(QStringLiteral("MainSet.INI"))));
+    orq::installLanguage(orq::resolveLanguage(choice, QLocale::system().uiLanguages()));
     orq::MainWindow w(station, !opt.fast);
     orq::StartActions actions(opt, station, w);
     // Ctrl+C or a termination request closes the window properly: settings

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -51,7 +52,7 @@ QIcon stationIcon() {
 MainWindow::MainWindow(Station& station, bool splash, QWidget* parent)
     : QMainWindow(parent), station_(station), splash_(splash) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    setWindowTitle(QStringLiteral("ORQzu地面站v4"));
+    setWindowTitle(QCoreApplication::translate("orq", "ORQzu地面站v4"));
     setWindowIcon(stationIcon());
     resize(1150, 700);
 
@@ -97,7 +98,7 @@ MainWindow::MainWindow(Station& station, bool splash, QWidget* parent)
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(windowIcon(), this);
-        tray_->setToolTip(QStringLiteral("ORQzu地面站 v4.06"));
+        tray_->setToolTip(QCoreApplication::translate("orq", "ORQzu地面站 v4.06"));
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
             if (r == QSystemTrayIcon::Trigger) {
                 showNormal();
@@ -123,8 +124,8 @@ QWidget* MainWindow::buildLeftPanel() {
     log->setReadOnly(true);
     log->setMaximumBlockCount(20000);
     v->addWidget(log, 1);
-    auto* site = new QPushButton(QStringLiteral("ORQ官网"), panel);
-    auto* shop = new QPushButton(QStringLiteral("ORQ淘宝"), panel);
+    auto* site = new QPushButton(QCoreApplication::translate("orq", "ORQ官网"), panel);
+    auto* shop = new QPushButton(QCoreApplication::translate("orq", "ORQ淘宝"), panel);
     connect(site, &QPushButton::clicked, this, [this] { station_.OpenWebLink(address::kSite); });
     connect(shop, &QPushButton::clicked, this, [this] { station_.OpenWebLink(address::kShop); });
     auto* h = new QHBoxLayout;
@@ -147,7 +148,7 @@ void MainWindow::buildPages() {
                     if (QString::fromUtf8(group.caption) == QString::fromUtf8(row.parent))
                         holder->setObjectName(QLatin1String(group.objectName));
                 holder->setProperty("caption", QString::fromUtf8(row.parent));
-                tabs->addTab(holder, QString::fromUtf8(row.parent));
+                tabs->addTab(holder, QCoreApplication::translate("orq", row.parent));
                 groups_.push_back(holder);
                 connect(holder, &QTabWidget::currentChanged, this, &MainWindow::followCurrentPage);
             }
@@ -155,7 +156,8 @@ void MainWindow::buildPages() {
         Page* p = row.make(station_, holder);
         if (p->objectName().isEmpty()) p->setObjectName(QLatin1String(row.objectName));
         p->setProperty("help", row.help ? QString::fromLatin1(row.help) : QString());
-        holder->addTab(p, QString::fromUtf8(row.caption));
+        p->setProperty("caption", QString::fromUtf8(row.caption));
+        holder->addTab(p, QCoreApplication::translate("orq", row.caption));
         pages_.push_back(p);
     }
     showPage(QString::fromUtf8(kStartPage));
@@ -175,35 +177,47 @@ void MainWindow::followCurrentPage() {
 
 Page* MainWindow::currentPage() const { return current_; }
 
+namespace {
+
+// A page or a group is found by its source caption (what the page table, the
+// start options and the Station use, whatever the language) or by the text
+// its tab shows.
+int tabIndex(const QTabWidget* tw, const QString& caption) {
+    for (int i = 0; i < tw->count(); ++i)
+        if (tw->widget(i)->property("caption").toString() == caption || tw->tabText(i) == caption) return i;
+    return -1;
+}
+
+QString sourceCaption(const QTabWidget* tw) {
+    const QWidget* w = tw->currentWidget();
+    return w ? w->property("caption").toString() : QString();
+}
+
+}  // namespace
+
 Page* MainWindow::page(const QString& caption) const {
     for (QTabWidget* tw : groups_)
-        for (int i = 0; i < tw->count(); ++i)
-            if (tw->tabText(i) == caption) return qobject_cast<Page*>(tw->widget(i));
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) return qobject_cast<Page*>(tabs->widget(i));
-    return nullptr;
+        if (const int i = tabIndex(tw, caption); i >= 0) return qobject_cast<Page*>(tw->widget(i));
+    const int i = tabIndex(tabs, caption);
+    return i >= 0 ? qobject_cast<Page*>(tabs->widget(i)) : nullptr;
 }
 
 bool MainWindow::showPage(const QString& caption) {
     for (QTabWidget* group : groups_)
-        for (int i = 0; i < group->count(); ++i)
-            if (group->tabText(i) == caption) {
-                group->setCurrentIndex(i);
-                tabs->setCurrentWidget(group);
-                return true;
-            }
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) {
-            tabs->setCurrentIndex(i);
+        if (const int i = tabIndex(group, caption); i >= 0) {
+            group->setCurrentIndex(i);
+            tabs->setCurrentWidget(group);
             return true;
         }
-    return false;
+    const int i = tabIndex(tabs, caption);
+    if (i >= 0) tabs->setCurrentIndex(i);
+    return i >= 0;
 }
 
-QString MainWindow::activeCaption() const { return tabs->tabText(tabs->currentIndex()); }
+QString MainWindow::activeCaption() const { return sourceCaption(tabs); }
 
 QString MainWindow::activeSubCaption() const {
-    if (auto* tw = qobject_cast<QTabWidget*>(tabs->currentWidget())) return tw->tabText(tw->currentIndex());
+    if (auto* tw = qobject_cast<QTabWidget*>(tabs->currentWidget())) return sourceCaption(tw);
     return {};
 }
 
@@ -212,7 +226,7 @@ void MainWindow::openHelp() {
     if (resource.isEmpty()) return;  // "程序设置" and most pages under "其他功能" have none
     QString error;
     if (!station_.ExtractResAndRUN(resource, documentFileName(resource), &error))
-        QMessageBox::critical(this, QStringLiteral("ORQzu地面站"), error);
+        QMessageBox::critical(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
 }
 
 bool MainWindow::logPanelOpen() const { return splitter_->sizes().value(0) > 0; }
@@ -232,10 +246,10 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::firstShow() {
     // The program settings into their controls, then the welcome lines.
     for (Page* p : pages_) p->started();
-    station_.AddLog(QStringLiteral("欢迎使用ORQzu地面站！"));
-    station_.AddLog(QStringLiteral("ORQ官网：") + address::kSiteText);
-    station_.AddLog(QStringLiteral("ORQ论坛：") + address::kForumText);
-    station_.AddLog(QStringLiteral("ORQQQ讨论群：") + address::kGroupText);
+    station_.AddLog(QCoreApplication::translate("orq", "欢迎使用ORQzu地面站！"));
+    station_.AddLog(QCoreApplication::translate("orq", "ORQ官网：") + QCoreApplication::translate("orq", address::kSiteText));
+    station_.AddLog(QCoreApplication::translate("orq", "ORQ论坛：") + QCoreApplication::translate("orq", address::kForumText));
+    station_.AddLog(QCoreApplication::translate("orq", "ORQQQ讨论群：") + QCoreApplication::translate("orq", address::kGroupText));
     // The splash, after the window has been shown.
     QTimer::singleShot(0, this, [this] {
         if (splash_) {

@@ -66,8 +66,11 @@ int parseStartOptions(const QStringList& args, StartOptions* opt, QString* error
                 if (i <= 0 || i >= kTimedChannels) return *error = QStringLiteral("--timed: no channel ") + c, 2;
             }
             if (opt->timed.size() > TimedWavePage::kCurves) return *error = QStringLiteral("--timed: at most 20 channels"), 2;
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            *error = QStringLiteral("the ground station");
+        } else if (a == QLatin1String("--language")) {
+            if (!value(&opt->language) || (opt->language != QLatin1String("zh") && opt->language != QLatin1String("en")))
+                return *error = QStringLiteral("--language needs zh or en"), 2;
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("--version")) {
+            *error = a == QLatin1String("--version") ? a : QStringLiteral("--help");
             return -1;
         } else {
             *error = QStringLiteral("unknown argument ") + a;
@@ -153,7 +156,7 @@ void StartActions::startDemo() {
     args += qEnvironmentVariable("ORQ_DEMO_SIM_ARGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     demoSim_->start(orq, args);
     if (!demoSim_->waitForStarted(3000) || !demoSim_->waitForReadyRead(3000)) {
-        station_.AddLog(QStringLiteral("无法启动虚拟飞控：") + orq);
+        station_.AddLog(QCoreApplication::translate("orq", "无法启动虚拟飞控：") + orq);
         return;
     }
     demoPort_ = QString::fromUtf8(demoSim_->readLine()).trimmed();
@@ -162,7 +165,7 @@ void StartActions::startDemo() {
     s.port = demoPort_;
     s.baud = QStringLiteral("115200");
     station_.setLinkSettings(s);
-    station_.AddLog(QStringLiteral("演示模式：已连接内置虚拟飞控 ") + demoPort_);
+    station_.AddLog(QCoreApplication::translate("orq", "演示模式：已连接内置虚拟飞控 ") + demoPort_);
     if (!station_.link.Link_OK) station_.toggleLink(nullptr);
 }
 

@@ -23,13 +23,17 @@ struct StartOptions {
     QStringList timed;        // the timed waveform's channels, sampling from the start
     QStringList click;        // buttons (by object name) clicked a second after start
     QStringList set;          // "NAME=VALUE": a field, list, number or box (by object name) set at start
+    QString language;         // "zh" or "en": overrides the settings and the system
 };
 
 inline constexpr const char* kStationUsage =
     "orq-station [-fast] [--demo] [--page CAPTION] [--screenshot FILE [--after MS]]\n"
-    "            [--wave fc|user] [--timed CHANNEL,...] [--set NAME=VALUE]... [--click BUTTON,...]";
+    "            [--wave fc|user] [--timed CHANNEL,...] [--set NAME=VALUE]... [--click BUTTON,...]\n"
+    "            [--language zh|en]\n"
+    "       orq-station --help | --version";
 // Reads the command line (arguments[0] is the program). Returns 0 to start,
-// 2 for bad usage (with `error` set), -1 when only help was asked for.
+// 2 for bad usage (with `error` set), -1 when only help or the version was
+// asked for (`error` is then "--help" or "--version").
 int parseStartOptions(const QStringList& arguments, StartOptions* opt, QString* error);
 
 // What the options ask for once the window has started: the demo board, the

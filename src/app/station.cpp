@@ -77,7 +77,7 @@ bool Station::recordFresh() const {
 void Station::loadSettingsFile(IniFile& ini, const QString& fileName) {
     std::string error;
     if (ini.load(dataPath(fileName).toStdString(), &error) == ReadResult::Failed)
-        AddLog(QStringLiteral("设置文件未能读取，使用默认设置：%1").arg(QString::fromStdString(error)));
+        AddLog(QCoreApplication::translate("orq", "设置文件未能读取，使用默认设置：%1").arg(QString::fromStdString(error)));
 }
 
 bool Station::saveSettingsFile(const IniFile& ini, const QString& fileName) {
@@ -89,7 +89,7 @@ bool Station::saveSettingsFile(const IniFile& ini, const QString& fileName) {
     }
     if (!unsaved_.contains(path)) {
         unsaved_ << path;
-        const QString line = QStringLiteral("无法保存设置文件 %1：%2").arg(path, QString::fromStdString(error));
+        const QString line = QCoreApplication::translate("orq", "无法保存设置文件 %1：%2").arg(path, QString::fromStdString(error));
         AddLog(line);
         std::fprintf(stderr, "orq-station: %s\n", line.toUtf8().constData());
     }
@@ -120,7 +120,7 @@ void Station::tick() {
         // Once a second: what the capture holds goes to disk, and a lost
         // adapter is looked for.
         if (capturing() && !capture_.writer.flush()) {
-            AddLog(QStringLiteral("录制已停止：%1").arg(QString::fromStdString(capture_.writer.error())));
+            AddLog(QCoreApplication::translate("orq", "录制已停止：%1").arg(QString::fromStdString(capture_.writer.error())));
             stopCapture();
         }
         if (waiting_) tryReconnect();
@@ -236,7 +236,7 @@ bool Station::ExtractResAndRUN(const QString& resource, const QString& fileName,
     QFile out(path);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         out.write(in.readAll()) < 0) {
-        if (error) *error = QStringLiteral("无法写入文件 %1：%2").arg(path, out.errorString());
+        if (error) *error = QCoreApplication::translate("orq", "无法写入文件 %1：%2").arg(path, out.errorString());
         return false;
     }
     out.close();
@@ -274,7 +274,7 @@ bool Station::startCapture(QString* error) {
     }
     capture_.clock.start();
     rx.subscribeChunks(&capture_);
-    AddLog(QStringLiteral("开始录制：%1").arg(capturePath_));
+    AddLog(QCoreApplication::translate("orq", "开始录制：%1").arg(capturePath_));
     emit captureChanged(true);
     return true;
 }
@@ -285,7 +285,7 @@ void Station::stopCapture() {
     const bool was = capture_.writer.isOpen();
     const quint64 bytes = capture_.writer.bytesWritten();
     capture_.writer.close();
-    if (was) AddLog(QStringLiteral("录制结束：%1（%2 字节）").arg(capturePath_).arg(bytes));
+    if (was) AddLog(QCoreApplication::translate("orq", "录制结束：%1（%2 字节）").arg(capturePath_).arg(bytes));
     emit captureChanged(false);
 }
 
@@ -318,13 +318,13 @@ void Station::onDeviceLost() {
     waiting_ = true;
     lostAt_.start();
     const QString what = s.kind == QLatin1String("COM") ? s.port : QStringLiteral("USB HID %1:%2").arg(s.hidVid, s.hidPid);
-    AddLog(QStringLiteral("与 %1 的连接已断开：60秒内重新插入将自动重连").arg(what));
+    AddLog(QCoreApplication::translate("orq", "与 %1 的连接已断开：60秒内重新插入将自动重连").arg(what));
 }
 
 void Station::tryReconnect() {
     if (lostAt_.elapsed() > reconnectWindowMs) {
         waiting_ = false;
-        AddLog(QStringLiteral("设备60秒内没有回来，不再等待重连"));
+        AddLog(QCoreApplication::translate("orq", "设备60秒内没有回来，不再等待重连"));
         return;
     }
     LinkSettings s = lostSettings_;
@@ -354,7 +354,7 @@ void Station::tryReconnect() {
     waiting_ = false;
     linkSettings_ = s;
     emit linkSettingsChanged();
-    AddLog(QStringLiteral("已重新连接：%1").arg(s.kind == QLatin1String("COM") ? s.port : s.hidVid + QLatin1Char(':') + s.hidPid));
+    AddLog(QCoreApplication::translate("orq", "已重新连接：%1").arg(s.kind == QLatin1String("COM") ? s.port : s.hidVid + QLatin1Char(':') + s.hidPid));
 }
 
 }  // namespace orq

@@ -1,5 +1,6 @@
 #include "status_bar.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,25 +52,25 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     auto* h = new QHBoxLayout;
     h->setSpacing(10);
     rows->addLayout(h);
-    routeButton = new QPushButton(QStringLiteral("航线规划"), this);
+    routeButton = new QPushButton(QCoreApplication::translate("orq", "航线规划"), this);
     routeButton->setObjectName(QStringLiteral("btn_groundcontrol"));
-    routeButton->setToolTip(QStringLiteral("打开航线规划工具 orq-gc"));
+    routeButton->setToolTip(QCoreApplication::translate("orq", "打开航线规划工具 orq-gc"));
     connect(routeButton, &QPushButton::clicked, this, [this] {
         QString error;
         if (!station_.openRoutePlanner(&error)) {
             station_.AddLog(error);
-            QMessageBox::warning(this, QStringLiteral("航线规划"), error);
+            QMessageBox::warning(this, QCoreApplication::translate("orq", "航线规划"), error);
         }
     });
     h->addWidget(routeButton);
     // The log panel's hot spot: collapses and expands the panel on the left.
     logToggle = new QToolButton(this);
     logToggle->setObjectName(QStringLiteral("btn_log"));
-    logToggle->setText(QStringLiteral("日志"));
-    logToggle->setToolTip(QStringLiteral("展开/收起日志面板"));
+    logToggle->setText(QCoreApplication::translate("orq", "日志"));
+    logToggle->setToolTip(QCoreApplication::translate("orq", "展开/收起日志面板"));
     connect(logToggle, &QToolButton::clicked, this, &StatusBar::logToggleRequested);
     h->addWidget(logToggle);
-    armed = new GlyphLabel(QStringLiteral("锁定"), GlyphLabel::Locked, this);
+    armed = new GlyphLabel(QCoreApplication::translate("orq", "锁定"), GlyphLabel::Locked, this);
     armed->setObjectName(QStringLiteral("RzGlyphStatus_armed"));
     voltage = new GlyphLabel(QStringLiteral("0.0V"), GlyphLabel::Plain, this);
     voltage->setObjectName(QStringLiteral("RzGlyphStatus_votage"));
@@ -80,21 +81,21 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     gps->setObjectName(QStringLiteral("RzLabel_sta_gps"));
     h->addWidget(gps);
     h->addStretch(1);
-    clearButton = new QPushButton(QStringLiteral("清除缓存"), this);
+    clearButton = new QPushButton(QCoreApplication::translate("orq", "清除缓存"), this);
     clearButton->setObjectName(QStringLiteral("btn_clear"));
     connect(clearButton, &QPushButton::clicked, this, [this] { station_.clearBuffers(); });
     h->addWidget(clearButton);
-    dataError = new GlyphLabel(QStringLiteral("误码"), GlyphLabel::DataError, this);
+    dataError = new GlyphLabel(QCoreApplication::translate("orq", "误码"), GlyphLabel::DataError, this);
     dataError->setObjectName(QStringLiteral("RzGlyphStatus_dataerror"));
     h->addWidget(dataError);
     traffic = new QLabel(QStringLiteral("RX:0\nTX:0"), this);
     traffic->setObjectName(QStringLiteral("RzLabel_rxtx"));
     traffic->setMinimumWidth(110);
     h->addWidget(traffic);
-    recordButton = new QPushButton(QStringLiteral("录制"), this);
+    recordButton = new QPushButton(QCoreApplication::translate("orq", "录制"), this);
     recordButton->setObjectName(QStringLiteral("btn_record"));
     recordButton->setCheckable(true);
-    recordButton->setToolTip(QStringLiteral("把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放"));
+    recordButton->setToolTip(QCoreApplication::translate("orq", "把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放"));
     connect(recordButton, &QPushButton::clicked, this, [this] { onRecordButton(); });
     h->addWidget(recordButton);
     recordState = new QLabel(this);
@@ -104,8 +105,8 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
 
     auto* rh = new QHBoxLayout(replayBar);
     rh->setContentsMargins(0, 0, 0, 0);
-    rh->addWidget(new QLabel(QStringLiteral("回放"), replayBar));
-    replayPause = new QPushButton(QStringLiteral("暂停"), replayBar);
+    rh->addWidget(new QLabel(QCoreApplication::translate("orq", "回放"), replayBar));
+    replayPause = new QPushButton(QCoreApplication::translate("orq", "暂停"), replayBar);
     replayPause->setObjectName(QStringLiteral("btn_replay_pause"));
     connect(replayPause, &QPushButton::clicked, this, [this] {
         if (ReplayTransport* r = station_.link.replay()) {
@@ -144,22 +145,22 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     rh->addWidget(replaySpeed);
     replayBar->setVisible(false);
 
-    linkState = new GlyphLabel(QStringLiteral("链接状态"), GlyphLabel::LinkBad, this);
+    linkState = new GlyphLabel(QCoreApplication::translate("orq", "链接状态"), GlyphLabel::LinkBad, this);
     linkState->setObjectName(QStringLiteral("RzGlyphStatus_sta_link"));
-    linkState->setToolTip(QStringLiteral("1秒钟内有数据被接收到则判断为链接正常"));
+    linkState->setToolTip(QCoreApplication::translate("orq", "1秒钟内有数据被接收到则判断为链接正常"));
     h->addWidget(linkState);
     linkType = new QLabel(QStringLiteral("COM:#\nBAUD:#"), this);
     linkType->setObjectName(QStringLiteral("RzLabel_linktype"));
     linkType->setMinimumWidth(120);
     h->addWidget(linkType);
-    linkButton = new QPushButton(QStringLiteral("打开连接"), this);
+    linkButton = new QPushButton(QCoreApplication::translate("orq", "打开连接"), this);
     linkButton->setObjectName(QStringLiteral("btn_link"));
     connect(linkButton, &QPushButton::clicked, this, [this] { onLinkButton(); });
     h->addWidget(linkButton);
     helpButton = new QToolButton(this);
     helpButton->setObjectName(QStringLiteral("RzToolButton_help"));
     helpButton->setText(QStringLiteral("?"));
-    helpButton->setToolTip(QStringLiteral("帮助提示"));
+    helpButton->setToolTip(QCoreApplication::translate("orq", "帮助提示"));
     connect(helpButton, &QToolButton::clicked, this, &StatusBar::helpRequested);
     h->addWidget(helpButton);
 
@@ -172,7 +173,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
 void StatusBar::onLinkButton() {
     QString error;
     if (!station_.toggleLink(&error)) {
-        QMessageBox::critical(window(), QStringLiteral("ORQzu地面站"), error);
+        QMessageBox::critical(window(), QCoreApplication::translate("orq", "ORQzu地面站"), error);
         return;
     }
     // The button always reports the state it leaves, a failed open included.
@@ -181,7 +182,7 @@ void StatusBar::onLinkButton() {
 
 void StatusBar::showLinkState() {
     const bool open = station_.link.Link_OK;
-    linkButton->setText(open ? QStringLiteral("断开连接") : QStringLiteral("打开连接"));
+    linkButton->setText(open ? QCoreApplication::translate("orq", "断开连接") : QCoreApplication::translate("orq", "打开连接"));
     linkButton->setProperty("linkOpen", open);
     linkButton->style()->unpolish(linkButton);
     linkButton->style()->polish(linkButton);
@@ -194,23 +195,23 @@ void StatusBar::onRecordButton() {
     if (station_.capturing())
         station_.stopCapture();
     else if (!station_.startCapture(&error))
-        QMessageBox::warning(window(), QStringLiteral("录制"), QStringLiteral("录制文件无法创建：%1").arg(error));
+        QMessageBox::warning(window(), QCoreApplication::translate("orq", "录制"), QCoreApplication::translate("orq", "录制文件无法创建：%1").arg(error));
     showCapture();
 }
 
 void StatusBar::showCapture() {
     const bool on = station_.capturing();
     recordButton->setChecked(on);
-    recordButton->setText(on ? QStringLiteral("停止录制") : QStringLiteral("录制"));
+    recordButton->setText(on ? QCoreApplication::translate("orq", "停止录制") : QCoreApplication::translate("orq", "录制"));
     recordState->setVisible(on);
-    if (on) setTextIfChanged(recordState, QStringLiteral("录制中\n%1").arg(sizeText(station_.captureBytes())));
+    if (on) setTextIfChanged(recordState, QCoreApplication::translate("orq", "录制中\n%1").arg(sizeText(station_.captureBytes())));
 }
 
 void StatusBar::showReplay() {
     ReplayTransport* r = station_.link.replay();
     replayBar->setVisible(r != nullptr);
     if (!r) return;
-    setTextIfChanged(replayPause, r->atEnd() ? QStringLiteral("重播") : r->paused() ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    setTextIfChanged(replayPause, r->atEnd() ? QCoreApplication::translate("orq", "重播") : r->paused() ? QCoreApplication::translate("orq", "继续") : QCoreApplication::translate("orq", "暂停"));
     const qint64 length = r->durationUs();
     if (!replaySlider->isSliderDown()) {
         const QSignalBlocker quiet(replaySlider);
@@ -234,7 +235,7 @@ void StatusBar::refreshTick() {
     armed->setDimmed(!fresh);
     voltage->setDimmed(!fresh);
     armed->setImage(rx.rec.FLY_ARMED ? GlyphLabel::Armed : GlyphLabel::Locked);
-    armed->setCaption(rx.rec.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
+    armed->setCaption(rx.rec.FLY_ARMED ? QCoreApplication::translate("orq", "解锁") : QCoreApplication::translate("orq", "锁定"));
     voltage->setCaption(voltageCaption(rx.rec.PLANE_VOTAGE));
     if (station_.capturing()) showCapture();
     if (replayBar->isVisible() || station_.link.replay()) showReplay();

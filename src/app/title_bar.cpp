@@ -1,5 +1,6 @@
 #include "title_bar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,7 +15,7 @@ TitleBar::TitleBar(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RzStatusBar_top"));
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(8, 2, 4, 2);
-    auto* caption = new QLabel(QStringLiteral("ORQzu地面站 v4.06     "), this);
+    auto* caption = new QLabel(QCoreApplication::translate("orq", "ORQzu地面站 v4.06     "), this);
     caption->setObjectName(QStringLiteral("caption"));
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* glyph = new QLabel(this);
@@ -24,8 +25,8 @@ TitleBar::TitleBar(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     h->addWidget(caption);
     banner = new Banner(this);
     banner->setObjectName(QStringLiteral("RzMarqueeStatus1"));
-    banner->setIdleText(QStringLiteral("ORQzu地面站 v4.06 —— 文档：") + address::kSiteText +
-                        QStringLiteral("　　没有开发板？用 orq-station --demo 连接内置的虚拟飞控"));
+    banner->setIdleText(QCoreApplication::translate("orq", "ORQzu地面站 v4.06 —— 文档：") + QCoreApplication::translate("orq", address::kSiteText) +
+                        QCoreApplication::translate("orq", "　　没有开发板？用 orq-station --demo 连接内置的虚拟飞控"));
     connect(banner, &Banner::clicked, this, &TitleBar::bannerClicked);
     h->addWidget(banner, 1);
     auto button = [&](const QString& text, const QString& hint, const char* name) {
@@ -37,11 +38,11 @@ TitleBar::TitleBar(const QIcon& icon, QWidget* parent) : QWidget(parent) {
         h->addWidget(b);
         return b;
     };
-    auto* move = button(QStringLiteral("✥"), QStringLiteral("拖动移动窗口"), "btn_move");
+    auto* move = button(QStringLiteral("✥"), QCoreApplication::translate("orq", "拖动移动窗口"), "btn_move");
     move->installEventFilter(this);
-    auto* max = button(QStringLiteral("□"), QStringLiteral("最大化"), "btn_max");
-    auto* min = button(QStringLiteral("—"), QStringLiteral("移动窗口"), "btn_min");
-    auto* close = button(QStringLiteral("✕"), QStringLiteral("关闭程序"), "btn_close");
+    auto* max = button(QStringLiteral("□"), QCoreApplication::translate("orq", "最大化"), "btn_max");
+    auto* min = button(QStringLiteral("—"), QCoreApplication::translate("orq", "移动窗口"), "btn_min");
+    auto* close = button(QStringLiteral("✕"), QCoreApplication::translate("orq", "关闭程序"), "btn_close");
     connect(max, &QToolButton::clicked, this, &TitleBar::maximiseRequested);
     connect(min, &QToolButton::clicked, this, &TitleBar::minimiseRequested);
     connect(close, &QToolButton::clicked, this, &TitleBar::closeRequested);

@@ -1,5 +1,6 @@
 #include "pipes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -56,12 +57,12 @@ bool PipeServer::listen(QString* error) {
     probe.connectToServer(name_);
     if (probe.waitForConnected(200)) {
         probe.abort();
-        *error = QStringLiteral("管道 %1 已被另一个正在运行的地面站使用，此桥接在本窗口中不可用。").arg(QFileInfo(name_).fileName());
+        *error = QCoreApplication::translate("orq", "管道 %1 已被另一个正在运行的地面站使用，此桥接在本窗口中不可用。").arg(QFileInfo(name_).fileName());
         return false;
     }
     QLocalServer::removeServer(name_);
     if (server_->listen(name_)) return true;
-    *error = QStringLiteral("Server 建立失败! %1（%2）").arg(pipeErrorCode(server_->serverError())).arg(server_->errorString());
+    *error = QCoreApplication::translate("orq", "Server 建立失败! %1（%2）").arg(pipeErrorCode(server_->serverError())).arg(server_->errorString());
     return false;
 }
 
@@ -99,7 +100,7 @@ void PipeSender::send(const QByteArray& message) {
     pending_ = message;
     QLocalSocket* s = socket_;
     connect(s, &QLocalSocket::connected, this, [this, s] {
-        if (s->write(pending_) != pending_.size()) finish(QStringLiteral("发送数据失败! %1").arg(pipeErrorCode(s->error())), false);
+        if (s->write(pending_) != pending_.size()) finish(QCoreApplication::translate("orq", "发送数据失败! %1").arg(pipeErrorCode(s->error())), false);
     });
     connect(s, &QLocalSocket::bytesWritten, this, [this, s] {
         if (s->bytesToWrite() == 0) finish(QStringLiteral("write %1 Bytes").arg(pending_.size()), true);
@@ -108,16 +109,16 @@ void PipeSender::send(const QByteArray& message) {
         if (socket_ != s) return;
         const int code = pipeErrorCode(e);
         if (s->state() == QLocalSocket::ConnectedState)
-            finish(QStringLiteral("发送数据失败! %1").arg(code), false);
+            finish(QCoreApplication::translate("orq", "发送数据失败! %1").arg(code), false);
         else if (e == QLocalSocket::ServerNotFoundError)
-            finish(QStringLiteral("未发现发送数据连接! %1").arg(code), false);
+            finish(QCoreApplication::translate("orq", "未发现发送数据连接! %1").arg(code), false);
         else
-            finish(QStringLiteral("建立发送数据连接失败! %1").arg(code), false);
+            finish(QCoreApplication::translate("orq", "建立发送数据连接失败! %1").arg(code), false);
     });
     // A tool that neither takes nor refuses the connection does not hold
     // the next messages up.
     QTimer::singleShot(500, s, [this, s] {
-        if (socket_ == s) finish(QStringLiteral("建立发送数据连接失败! %1").arg(ETIMEDOUT), false);
+        if (socket_ == s) finish(QCoreApplication::translate("orq", "建立发送数据连接失败! %1").arg(ETIMEDOUT), false);
     });
     s->connectToServer(name_);
 }
@@ -137,18 +138,18 @@ void PipeSender::finish(const QString& text, bool ok) {
 }
 
 bool PipeSender::sendAndWait(const QByteArray& message, int ms) {
-    if (socket_) finish(QStringLiteral("建立发送数据连接失败! %1").arg(ECANCELED), false);
+    if (socket_) finish(QCoreApplication::translate("orq", "建立发送数据连接失败! %1").arg(ECANCELED), false);
     QLocalSocket s;
     s.connectToServer(name_);
     if (!s.waitForConnected(ms)) {
         emit status(s.error() == QLocalSocket::ServerNotFoundError
-                        ? QStringLiteral("未发现发送数据连接! %1").arg(pipeErrorCode(s.error()))
-                        : QStringLiteral("建立发送数据连接失败! %1").arg(pipeErrorCode(s.error())));
+                        ? QCoreApplication::translate("orq", "未发现发送数据连接! %1").arg(pipeErrorCode(s.error()))
+                        : QCoreApplication::translate("orq", "建立发送数据连接失败! %1").arg(pipeErrorCode(s.error())));
         return false;
     }
     const bool ok = s.write(message) == message.size() && (s.bytesToWrite() == 0 || s.waitForBytesWritten(ms));
     emit status(ok ? QStringLiteral("write %1 Bytes").arg(message.size())
-                   : QStringLiteral("发送数据失败! %1").arg(pipeErrorCode(s.error())));
+                   : QCoreApplication::translate("orq", "发送数据失败! %1").arg(pipeErrorCode(s.error())));
     s.disconnectFromServer();
     return ok;
 }

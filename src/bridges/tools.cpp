@@ -24,12 +24,12 @@ QString findTool(const QString& name) {
 bool startTool(const QString& name, const QStringList& arguments, QString* error) {
     const QString path = findTool(name);
     if (path.isEmpty()) {
-        *error = QStringLiteral("找不到 %1：它与地面站一同安装（在地面站所在的文件夹或 PATH 中）。请重新安装，或设置 ORQ_BIN 指向 orq 所在的文件夹。")
+        *error = QCoreApplication::translate("orq", "找不到 %1：它与地面站一同安装（在地面站所在的文件夹或 PATH 中）。请重新安装，或设置 ORQ_BIN 指向 orq 所在的文件夹。")
                      .arg(name);
         return false;
     }
     if (!QProcess::startDetached(path, arguments)) {
-        *error = QStringLiteral("无法启动 %1").arg(path);
+        *error = QCoreApplication::translate("orq", "无法启动 %1").arg(path);
         return false;
     }
     return true;

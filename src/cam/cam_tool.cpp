@@ -1,5 +1,6 @@
 #include "cam_tool.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDialog>
 #include <QFormLayout>
@@ -29,7 +30,7 @@ CamTool::CamTool(const ToolOptions& opt, QObject* parent) : QObject(parent), opt
         image_->setAlignment(Qt::AlignCenter);
         image_->setMinimumSize(320, 240);
         v->addWidget(image_);
-        showMessage(QStringLiteral("等待地面站选择摄像头…"));
+        showMessage(QCoreApplication::translate("orq", "等待地面站选择摄像头…"));
         window_->show();
     }
     connect(&frameTimer_, &QTimer::timeout, this, &CamTool::grab);
@@ -128,7 +129,7 @@ void CamTool::openCamera(int index, int width, int height) {
         capture_.set(cv::CAP_PROP_FRAME_HEIGHT, height);
         return;
     }
-    const QString text = QStringLiteral("找不到摄像头%1（/dev/video%1）：请检查摄像头是否已连接，或在地面站中选择另一个摄像头。").arg(index);
+    const QString text = QCoreApplication::translate("orq", "找不到摄像头%1（/dev/video%1）：请检查摄像头是否已连接，或在地面站中选择另一个摄像头。").arg(index);
     std::fprintf(stderr, "orq-cam: camera %d (/dev/video%d) cannot be opened\n", index, index);
     showMessage(text);
 }
@@ -190,7 +191,7 @@ void CamTool::showImageParameters() {
     if (!window_) return;
     if (!parameters_) {
         parameters_ = new QDialog(window_.get());
-        parameters_->setWindowTitle(QStringLiteral("图像参数设置"));
+        parameters_->setWindowTitle(QCoreApplication::translate("orq", "图像参数设置"));
         auto* form = new QFormLayout(parameters_);
         auto slider = [&](const QString& caption, int lo, int hi, int value, auto apply, bool offered) {
             auto* s = new QSlider(Qt::Horizontal, parameters_);
@@ -198,21 +199,21 @@ void CamTool::showImageParameters() {
             s->setValue(value);
             s->setEnabled(offered);
             connect(s, &QSlider::valueChanged, this, apply);
-            form->addRow(caption + (offered ? QString() : QStringLiteral("（此摄像头不支持）")), s);
+            form->addRow(caption + (offered ? QString() : QCoreApplication::translate("orq", "（此摄像头不支持）")), s);
         };
         // A property is offered when the camera takes it back as it is.
         auto offered = [this](int prop) {
             return !opt_.synthetic && capture_.isOpened() && capture_.set(prop, capture_.get(prop));
         };
-        slider(QStringLiteral("亮度"), -100, 100, 0, [this](int v) {
+        slider(QCoreApplication::translate("orq", "亮度"), -100, 100, 0, [this](int v) {
             if (opt_.synthetic) brightness_ = v;
             else capture_.set(cv::CAP_PROP_BRIGHTNESS, v);
         }, opt_.synthetic || offered(cv::CAP_PROP_BRIGHTNESS));
-        slider(QStringLiteral("对比度"), 0, 300, 100, [this](int v) {
+        slider(QCoreApplication::translate("orq", "对比度"), 0, 300, 100, [this](int v) {
             if (opt_.synthetic) contrast_ = v / 100.0;
             else capture_.set(cv::CAP_PROP_CONTRAST, v);
         }, opt_.synthetic || offered(cv::CAP_PROP_CONTRAST));
-        slider(QStringLiteral("曝光"), -13, 0, -6, [this](int v) { capture_.set(cv::CAP_PROP_EXPOSURE, v); },
+        slider(QCoreApplication::translate("orq", "曝光"), -13, 0, -6, [this](int v) { capture_.set(cv::CAP_PROP_EXPOSURE, v); },
                offered(cv::CAP_PROP_EXPOSURE));
     }
     parameters_->show();

@@ -1,10 +1,12 @@
 // orq-cam: the station's camera tool. Started by the station's CAM page; it
 // can also be started by hand before or after the station.
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstring>
 
+#include "language.h"
 #include "cam_tool.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // Started from the station, it speaks the station's language.
+    orq::installLanguage(orq::resolveLanguage(orq::environmentLanguageChoice(QStringLiteral("auto")),
+                                              QLocale::system().uiLanguages()));
     orq::cam::CamTool tool(opt);
     QString error;
     if (!tool.start(&error)) {

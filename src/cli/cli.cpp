@@ -75,6 +75,17 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
     }
 }
 
+bool helpRequested(int argc, char** argv, const char* usage) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(usage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 int usageError(const char* command, const std::string& message, const char* usage) {
     std::fprintf(stderr, "orq %s: %s\n%s", command, message.c_str(), usage);
     return 2;

@@ -17,6 +17,10 @@ bool parseCount(const char* text, long long* out);
 bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error,
                const std::function<void()>& afterBlock = nullptr);
 
+// True, with the usage printed on stdout, when the arguments ask for help
+// (--help or -h anywhere): help is an answer, not an error.
+bool helpRequested(int argc, char** argv, const char* usage);
+
 // "orq COMMAND: MESSAGE" and the command's usage on stderr; returns the exit
 // status of bad usage, 2.
 int usageError(const char* command, const std::string& message, const char* usage);

@@ -64,6 +64,7 @@ int triggerIndex(const std::string& name) {
 }  // namespace
 
 int runCsv(int argc, char** argv) {
+    if (helpRequested(argc, argv, kUsage)) return 0;
     std::string fields, trigger, rx2set, out = "-", input, port, portOption, baud = "115200";
     long long rate = 100, chunk = 4096, seconds = 0;
     bool haveInput = false, haveSeconds = false;

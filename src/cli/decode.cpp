@@ -41,6 +41,7 @@ int usage(const std::string& msg) { return usageError("decode", msg, kUsage); }
 }  // namespace
 
 int runDecode(int argc, char** argv) {
+    if (helpRequested(argc, argv, kUsage)) return 0;
     size_t chunk = 4096;
     bool hid = false, sumCheck = true, events = false, mavlink = false;
     std::string rx2set, file;

@@ -37,6 +37,7 @@ void drawProgress(int percent) {
 }  // namespace
 
 int runFlash(int argc, char** argv) {
+    if (helpRequested(argc, argv, kUsage)) return 0;
     LinkOptions lo;
     std::string err;
     std::vector<std::string> rest = parseLinkOptions(argc, argv, &lo, &err);

@@ -6,7 +6,8 @@
 
 static void usage(FILE* to) {
     std::fputs(
-        "usage: orq <command> [options]\n"
+        "usage: orq <command> [options]     (orq <command> --help: that command's usage)\n"
+        "       orq --version\n"
         "  decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] [--mavlink] FILE|-\n"
         "  csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE]\n"
         "      (FILE | - | LINK [--seconds S])\n"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     if (cmd == "flash") return orq::runFlash(argc - 2, argv + 2);
     if (cmd == "pid") return orq::runPid(argc - 2, argv + 2);
 #endif
+    if (cmd == "--version" || cmd == "-V") {
+        std::printf("orq %s\n", ORQ_VERSION);
+        return 0;
+    }
     if (cmd == "-h" || cmd == "--help" || cmd == "help") {
         usage(stdout);
         return 0;

@@ -100,6 +100,7 @@ int pidWrite(const LinkOptions& lo, const std::string& file) {
 }  // namespace
 
 int runPid(int argc, char** argv) {
+    if (helpRequested(argc, argv, kUsage)) return 0;
     if (argc < 1) return usage("read or write?");
     const std::string verb = argv[0];
     LinkOptions lo;

@@ -243,6 +243,7 @@ int runNetSim(const sim::SimOptions& opt, int tcpPort, int udpPort) {
 }  // namespace
 
 int runSim(int argc, char** argv) {
+    if (helpRequested(argc, argv, kUsage)) return 0;
     sim::SimOptions opt;
     bool pty = false;
     std::string port, replay, ptyLink;

@@ -1,5 +1,6 @@
 #include "gc_window.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,11 +32,11 @@ QString tileCacheFolder() {
 }
 
 GcWindow::GcWindow(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("ORQ 航线规划"));
+    setWindowTitle(QCoreApplication::translate("orq", "ORQ 航线规划"));
     resize(1000, 600);
     auto* split = new QSplitter(this);
     table_ = new QTableWidget(0, 4, split);
-    table_->setHorizontalHeaderLabels({QStringLiteral("纬度"), QStringLiteral("经度"), QStringLiteral("高度(m)"), QStringLiteral("停留(s)")});
+    table_->setHorizontalHeaderLabels({QCoreApplication::translate("orq", "纬度"), QCoreApplication::translate("orq", "经度"), QCoreApplication::translate("orq", "高度(m)"), QCoreApplication::translate("orq", "停留(s)")});
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     map_ = new MapView(split);
     split->addWidget(table_);
@@ -43,30 +44,30 @@ GcWindow::GcWindow(QWidget* parent) : QMainWindow(parent) {
     split->setSizes({420, 580});
     setCentralWidget(split);
 
-    auto* bar = addToolBar(QStringLiteral("航线"));
-    bar->addAction(QStringLiteral("打开…"), this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开航线"), QString(),
-                                                          QStringLiteral("航线 (*.waypoints *.txt *.wpl);;所有文件 (*)"));
+    auto* bar = addToolBar(QCoreApplication::translate("orq", "航线"));
+    bar->addAction(QCoreApplication::translate("orq", "打开…"), this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QCoreApplication::translate("orq", "打开航线"), QString(),
+                                                          QCoreApplication::translate("orq", "航线 (*.waypoints *.txt *.wpl);;所有文件 (*)"));
         QString error;
         if (!path.isEmpty() && !open(path, &error)) QMessageBox::warning(this, windowTitle(), error);
     });
-    bar->addAction(QStringLiteral("保存…"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存航线"), QStringLiteral("route.waypoints"),
-                                                          QStringLiteral("航线 (*.waypoints *.txt *.wpl)"));
+    bar->addAction(QCoreApplication::translate("orq", "保存…"), this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("orq", "保存航线"), QStringLiteral("route.waypoints"),
+                                                          QCoreApplication::translate("orq", "航线 (*.waypoints *.txt *.wpl)"));
         QString error;
         if (!path.isEmpty() && !save(path, &error)) QMessageBox::warning(this, windowTitle(), error);
     });
-    bar->addAction(QStringLiteral("删除航点"), this, [this] {
+    bar->addAction(QCoreApplication::translate("orq", "删除航点"), this, [this] {
         const int row = table_->currentRow();
         if (row <= 0 || row >= static_cast<int>(route_.size())) return;  // home stays
         route_.erase(route_.begin() + row);
         fillTable();
     });
-    bar->addAction(QStringLiteral("发送"), this, [this] {
+    bar->addAction(QCoreApplication::translate("orq", "发送"), this, [this] {
         QString error;
         if (!sendRoute(route_, &error)) QMessageBox::warning(this, windowTitle(), error);
     });
-    bar->addAction(QStringLiteral("地图设置…"), this, &GcWindow::configureTiles);
+    bar->addAction(QCoreApplication::translate("orq", "地图设置…"), this, &GcWindow::configureTiles);
 
     connect(table_, &QTableWidget::cellChanged, this, [this] {
         if (!filling_) takeTable();
@@ -146,8 +147,8 @@ bool GcWindow::save(const QString& path, QString* error) const {
 void GcWindow::configureTiles() {
     bool ok = false;
     const QString url = QInputDialog::getText(
-        this, QStringLiteral("地图设置"),
-        QStringLiteral("XYZ 地图瓦片服务器地址，例如 http://127.0.0.1:8080/{z}/{x}/{y}.png\n（留空则只显示网格，不联网；瓦片缓存在 %1）")
+        this, QCoreApplication::translate("orq", "地图设置"),
+        QCoreApplication::translate("orq", "XYZ 地图瓦片服务器地址，例如 http://127.0.0.1:8080/{z}/{x}/{y}.png\n（留空则只显示网格，不联网；瓦片缓存在 %1）")
             .arg(tileCacheFolder()),
         QLineEdit::Normal, configuredTileUrl(), &ok);
     if (!ok) return;

@@ -1,10 +1,12 @@
 // orq-gc: the station's route planner. "--send FILE" hands a route file to
 // the station and exits, for scripts.
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstring>
 
+#include "language.h"
 #include "gc_window.h"
 #include "route_sender.h"
 
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
         return std::strcmp(argv[argc - 1], "--help") == 0 ? 0 : 2;
     }
     QApplication app(argc, argv);
+    // Started from the station, it speaks the station's language.
+    orq::installLanguage(orq::resolveLanguage(orq::environmentLanguageChoice(QStringLiteral("auto")),
+                                              QLocale::system().uiLanguages()));
     orq::gc::GcWindow w;
     if (argc == 2) {
         QString error;

@@ -1,5 +1,6 @@
 #include "map_view.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -78,7 +79,7 @@ void MapView::paintEvent(QPaintEvent*) {
     for (double x = std::fmod(c.x(), px); x < width(); x += px) p.drawLine(QPointF(x, 0), QPointF(x, height()));
     for (double y = std::fmod(c.y(), px); y < height(); y += px) p.drawLine(QPointF(0, y), QPointF(width(), y));
     p.setPen(QColor(0x9a, 0xa4, 0xb5));
-    p.drawText(8, height() - 8, QStringLiteral("网格 %1 m").arg(step));
+    p.drawText(8, height() - 8, QCoreApplication::translate("orq", "网格 %1 m").arg(step));
     if (!route_ || route_->empty()) return;
     p.setPen(QPen(QColor(0x1e, 0x6f, 0xd9), 2));
     for (size_t i = 1; i < route_->size(); ++i)

@@ -1,5 +1,6 @@
 #include "route_sender.h"
 
+#include <QCoreApplication>
 #include <QLocalSocket>
 
 #include "pipes.h"
@@ -10,7 +11,7 @@ bool sendRoute(const Route& r, QString* error, int timeoutMs) {
     QLocalSocket s;
     s.connectToServer(pipePath(kRoutePipe));
     if (!s.waitForConnected(timeoutMs)) {
-        *error = QStringLiteral("地面站未在接收航线（%1）：请在地面站中点“航线规划”。").arg(s.errorString());
+        *error = QCoreApplication::translate("orq", "地面站未在接收航线（%1）：请在地面站中点“航线规划”。").arg(s.errorString());
         return false;
     }
     const QByteArray text = QByteArray::fromStdString(formatWpl(r));

@@ -1,5 +1,7 @@
 #include "hid.h"
 
+#include <QCoreApplication>
+
 #include <hidapi/hidapi.h>
 
 namespace orq {
@@ -12,12 +14,12 @@ HidapiPort::~HidapiPort() { close(); }
 bool HidapiPort::open(QString* error) {
     if (dev_) return true;
     if (hid_init() != 0) {
-        if (error) *error = QStringLiteral("USB HID 初始化失败");
+        if (error) *error = QCoreApplication::translate("orq", "USB HID 初始化失败");
         return false;
     }
     hid_device* d = hid_open_path(path_.c_str());
     if (!d) {
-        if (error) *error = QStringLiteral("无法打开HID设备 %1（权限不足或设备已移除）").arg(QString::fromStdString(path_));
+        if (error) *error = QCoreApplication::translate("orq", "无法打开HID设备 %1（权限不足或设备已移除）").arg(QString::fromStdString(path_));
         return false;
     }
     dev_ = d;
@@ -73,17 +75,12 @@ HidIdentity IdentifyHidDevice(uint16_t vendorId, uint16_t productId) {
     HidIdentity id;
     id.vid = QStringLiteral("%1").arg(vendorId, 4, 16, QLatin1Char('0')).toUpper();
     id.pid = QStringLiteral("%1").arg(productId, 4, 16, QLatin1Char('0')).toUpper();
-    id.hardwareName = QStringLiteral("未知");
-    if (id.vid == QLatin1String("0483")) {
-        static const struct {
-            const char* pid;
-            const char* name;
-        } boards[] = {{"A001", "ORQMirelo四轴"}, {"A002", "ORQTosqua六轴"}, {"A003", "ORQ八轴"},
-                      {"A004", "ORQZerava飞控"}, {"A010", "ORQ数传"}};
-        for (const auto& b : boards)
-            if (id.pid == QLatin1String(b.pid)) id.hardwareName = QString::fromUtf8(b.name);
-    }
-    id.recognised = id.hardwareName != QStringLiteral("未知");
+    id.hardwareName = QCoreApplication::translate("orq", "未知");
+    for (const MakerHidBoard& b : kMakerHidBoards)
+        if (vendorId == b.vid && productId == b.pid) {
+            id.hardwareName = QCoreApplication::translate("orq", b.name);
+            id.recognised = true;
+        }
     return id;
 }
 

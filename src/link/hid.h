@@ -64,6 +64,18 @@ private:
 };
 
 // The maker's boards, known by vendor 0483 and their product IDs.
+// The maker's USB HID boards. The udev rules that let a logged-in user open
+// them list the same pairs (a test holds the two together).
+struct MakerHidBoard {
+    uint16_t vid, pid;
+    const char* name;  // shown translated
+};
+inline constexpr MakerHidBoard kMakerHidBoards[] = {
+    {0x0483, 0xA001, QT_TRANSLATE_NOOP("orq", "ORQMirelo四轴")}, {0x0483, 0xA002, QT_TRANSLATE_NOOP("orq", "ORQTosqua六轴")},
+    {0x0483, 0xA003, QT_TRANSLATE_NOOP("orq", "ORQ八轴")},       {0x0483, 0xA004, QT_TRANSLATE_NOOP("orq", "ORQZerava飞控")},
+    {0x0483, 0xA010, QT_TRANSLATE_NOOP("orq", "ORQ数传")},
+};
+
 struct HidIdentity {
     QString vid;   // four upper-case hex digits
     QString pid;

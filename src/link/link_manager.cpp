@@ -1,5 +1,6 @@
 #include "link_manager.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <chrono>
@@ -52,7 +53,7 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
         if (!parseBaud(settings.baud, &baud)) {
             // Nothing is opened and nothing changes on screen.
             if (error)
-                *error = QStringLiteral("波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。").arg(settings.baud);
+                *error = QCoreApplication::translate("orq", "波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。").arg(settings.baud);
             return false;
         }
         opened_ = settings;
@@ -73,7 +74,7 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
         // A TCP connect goes on in the background; the rest are up at once.
         if (connecting_) return true;
     } else {
-        if (error) *error = QStringLiteral("未知的连接方式“%1”").arg(settings.kind);
+        if (error) *error = QCoreApplication::translate("orq", "未知的连接方式“%1”").arg(settings.kind);
         return false;
     }
     rx_.sw.hid = Link_Model == T_Link_Model::HID;
@@ -108,7 +109,7 @@ namespace {
 // A port field's number, 1..65535.
 bool netPort(int port, QString* error) {
     if (port >= 1 && port <= 65535) return true;
-    if (error) *error = QStringLiteral("端口 %1 无效：端口必须在 1 到 65535 之间").arg(port);
+    if (error) *error = QCoreApplication::translate("orq", "端口 %1 无效：端口必须在 1 到 65535 之间").arg(port);
     return false;
 }
 
@@ -123,7 +124,7 @@ bool LinkManager::NetOpen(QString* error) {
     if (Link_Model == T_Link_Model::TCP) {
         QHostAddress host;
         if (!parseIPv4(s.tcpHost, &host) || host == QHostAddress::Broadcast || host == QHostAddress::AnyIPv4) {
-            if (error) *error = QStringLiteral("TCP地址“%1”不是可以连接的地址").arg(s.tcpHost);
+            if (error) *error = QCoreApplication::translate("orq", "TCP地址“%1”不是可以连接的地址").arg(s.tcpHost);
             return false;
         }
         if (!netPort(s.tcpPort, error)) return false;
@@ -133,12 +134,12 @@ bool LinkManager::NetOpen(QString* error) {
             connecting_ = false;
             Link_OK = true;
             rx_.sw.hid = false;
-            addLog(QStringLiteral("TCP已连接 %1").arg(where));
+            addLog(QCoreApplication::translate("orq", "TCP已连接 %1").arg(where));
             emit stateChanged(true);
         });
         connect(t.get(), &Transport::failed, this, [this, where](const QString& why) {
             openError_ = why;
-            addLog(QStringLiteral("TCP连接失败：%1（%2）").arg(where, why));
+            addLog(QCoreApplication::translate("orq", "TCP连接失败：%1（%2）").arg(where, why));
             connecting_ = false;
             dropNet();
             emit stateChanged(false);
@@ -148,7 +149,7 @@ bool LinkManager::NetOpen(QString* error) {
     } else if (Link_Model == T_Link_Model::UDP) {
         QHostAddress host;
         if (!parseIPv4(s.udpHost, &host) || host == QHostAddress::AnyIPv4) {
-            if (error) *error = QStringLiteral("UDP地址“%1”不是有效的地址").arg(s.udpHost);
+            if (error) *error = QCoreApplication::translate("orq", "UDP地址“%1”不是有效的地址").arg(s.udpHost);
             return false;
         }
         if (!netPort(s.udpPort, error)) return false;
@@ -158,7 +159,7 @@ bool LinkManager::NetOpen(QString* error) {
         parseBaud(s.baud, &baud);
         net_ = std::make_unique<ReplayTransport>(s.replayFile, s.replaySpeed, baud);
         connect(static_cast<ReplayTransport*>(net_.get()), &ReplayTransport::finished, this, [this](qint64 bytes, double seconds) {
-            addLog(QStringLiteral("回放结束：%1 字节，用时 %2 秒").arg(bytes).arg(seconds, 0, 'f', 3));
+            addLog(QCoreApplication::translate("orq", "回放结束：%1 字节，用时 %2 秒").arg(bytes).arg(seconds, 0, 'f', 3));
         });
     }
     connect(net_.get(), &Transport::received, this, &LinkManager::feed);
@@ -173,7 +174,7 @@ bool LinkManager::NetOpen(QString* error) {
         }
         // As a serial port that will not open: said in the log, the link stays closed.
         openError_ = why;
-        addLog(QStringLiteral("UDP端口 %1 无法打开：%2").arg(s.udpPort).arg(why));
+        addLog(QCoreApplication::translate("orq", "UDP端口 %1 无法打开：%2").arg(s.udpPort).arg(why));
         return true;
     }
     if (!connecting_) Link_OK = true;
@@ -182,7 +183,7 @@ bool LinkManager::NetOpen(QString* error) {
 
 void LinkManager::onNetLost() {
     if (!Link_OK) return;
-    addLog(QStringLiteral("TCP连接已断开：%1:%2").arg(opened_.tcpHost).arg(opened_.tcpPort));
+    addLog(QCoreApplication::translate("orq", "TCP连接已断开：%1:%2").arg(opened_.tcpHost).arg(opened_.tcpPort));
     close();
     emit lostDevice();
 }
@@ -193,7 +194,7 @@ QString LinkManager::linkTypeLabel() const {
     if (Link_OK && Link_Model == T_Link_Model::UDP)
         return QStringLiteral("UDP:") + opened_.udpHost + QChar('\r') + QStringLiteral("PORT:") + QString::number(opened_.udpPort);
     if (ReplayTransport* r = replay()) {
-        return QStringLiteral("回放:") + r->fileName() + QChar('\r') + ReplayTransport::speedNames().value(r->speed());
+        return QCoreApplication::translate("orq", "回放:") + r->fileName() + QChar('\r') + ReplayTransport::speedNames().value(r->speed());
     }
     if (Link_OK && Link_Model == T_Link_Model::COM)
         return QStringLiteral("COM:") + opened_.port + QChar('\r') + QStringLiteral("BAUD:") + opened_.baud;
@@ -209,7 +210,7 @@ bool LinkManager::ComOpen() {
     serial_.configure(opened_.port, baud);
     openError_.clear();
     if (!serial_.open(&openError_)) {
-        addLog(QString::fromUtf8(text::kSerialOpenFailed));
+        addLog(QCoreApplication::translate("orq", text::kSerialOpenFailed));
         return false;
     }
     return true;
@@ -226,7 +227,7 @@ bool LinkManager::HidOpen(QString* error) {
     if (!opened_.hidPath.empty())
         port = hidFactory ? hidFactory(opened_.hidPath) : std::make_unique<HidapiPort>(opened_.hidPath);
     if (!port) {
-        if (error) *error = QStringLiteral("没有选择USB HID设备");
+        if (error) *error = QCoreApplication::translate("orq", "没有选择USB HID设备");
         return false;
     }
     hid_ = std::make_unique<HidTransport>(std::move(port));
@@ -266,7 +267,7 @@ bool LinkManager::sendVia(Transport* t, const Bytes& bytes, const char* failLine
     // presses the link button.
     if (!t->write(bytes)) {
         if (t->writeFailureIsFatal()) t->close();
-        addLog(QString::fromUtf8(failLine));
+        addLog(QCoreApplication::translate("orq", failLine));
         return false;
     }
     TX_BYTE_CNT += bytes.size();
@@ -283,7 +284,7 @@ bool LinkManager::sendOnOwnThread(const Bytes& bytes) {
     if (Link_Model == T_Link_Model::REPLAY) {
         if (!replayNoted_) {
             replayNoted_ = true;
-            addLog(QStringLiteral("回放中：发送的数据不会发往任何设备"));
+            addLog(QCoreApplication::translate("orq", "回放中：发送的数据不会发往任何设备"));
         }
         return true;
     }
@@ -304,7 +305,7 @@ bool LinkManager::LinkSend(const Bytes& bytes) {
 bool LinkManager::LinkSendString(const std::string& text, bool hex) {
     const std::string raw = hex ? HexTextToBytes(text) : text;
     if (LinkSend(Bytes(raw.begin(), raw.end()))) return true;
-    addLog(QString::fromUtf8(text::kLinkSendFailed));
+    addLog(QCoreApplication::translate("orq", text::kLinkSendFailed));
     return false;
 }
 
@@ -344,7 +345,7 @@ bool LinkManager::LinkSendCheck(const Bytes& frame, int attempts, const std::ato
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count());
             if (!waitEvent(ack.Event_GetCheck, std::max(left, 0), stop)) {
                 if (stop && *stop) return fail(CheckFailure::Stopped);
-                addLog(QString::fromUtf8(text::kCheckTimeout) + QString::number(a));
+                addLog(QCoreApplication::translate("orq", text::kCheckTimeout) + QString::number(a));
                 why = CheckFailure::NoReply;
                 break;
             }
@@ -353,12 +354,12 @@ bool LinkManager::LinkSendCheck(const Bytes& frame, int attempts, const std::ato
             // about this one: keep waiting for the rest of the attempt.
             if (ack.Data_Check_Get_Fream.load() != F) continue;
             if (ack.Data_Check_Get.load() == S) return true;
-            addLog(QString::fromUtf8(text::kCheckSumError) + QString::number(a));
+            addLog(QCoreApplication::translate("orq", text::kCheckSumError) + QString::number(a));
             why = CheckFailure::WrongChecksum;
             break;
         }
     }
-    addLog(QString::fromUtf8(text::kSendFailed));
+    addLog(QCoreApplication::translate("orq", text::kSendFailed));
     return fail(why);
 }
 
@@ -373,7 +374,7 @@ bool LinkManager::LinkSendIap(const Bytes& frame, int attempts, int frameCount, 
         if (!LinkSend(frame)) continue;
         if (!waitEvent(ack.Event_IAPCommand, attemptWaitMs, stop)) {
             if (stop && *stop) return false;
-            addLog(QString::fromUtf8(text::kCheckTimeout) + QString::number(a));
+            addLog(QCoreApplication::translate("orq", text::kCheckTimeout) + QString::number(a));
             continue;
         }
         ack.Event_IAPCommand.reset();
@@ -386,7 +387,7 @@ bool LinkManager::LinkSendIap(const Bytes& frame, int attempts, int frameCount, 
             // followed: the frame counts as not accepted.
             if (d2 < 1 || d2 > frameCount) return false;
             *binFrameCnt = d2 - 1;
-            addLog(QString::fromUtf8(text::kResendFrom) + QString::number(d2) + QString::fromUtf8(text::kFrameSuffix));
+            addLog(QCoreApplication::translate("orq", text::kResendFrom) + QString::number(d2) + QCoreApplication::translate("orq", text::kFrameSuffix));
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "net_transport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
@@ -21,7 +22,7 @@ TcpTransport::TcpTransport(const QHostAddress& host, quint16 port, int timeoutMs
         close();
         if (!reported_) {
             reported_ = true;
-            emit failed(QStringLiteral("连接超时（%1 毫秒）").arg(timeoutMs_));
+            emit failed(QCoreApplication::translate("orq", "连接超时（%1 毫秒）").arg(timeoutMs_));
         }
     });
 }
@@ -156,7 +157,7 @@ bool parseIPv4(const QString& text, QHostAddress* out) {
 // --- replay ---------------------------------------------------------------
 
 QStringList ReplayTransport::speedNames() {
-    return {QStringLiteral("×1"), QStringLiteral("×2"), QStringLiteral("×4"), QStringLiteral("×10"), QStringLiteral("最快")};
+    return {QStringLiteral("×1"), QStringLiteral("×2"), QStringLiteral("×4"), QStringLiteral("×10"), QCoreApplication::translate("orq", "最快")};
 }
 
 ReplayTransport::ReplayTransport(const QString& path, int speedIndex, qint32 rawBaud, QObject* parent)
@@ -174,21 +175,21 @@ bool ReplayTransport::open(QString* error) {
         if (error) *error = why;
         return false;
     };
-    if (path_.isEmpty()) return refuse(QStringLiteral("没有选择回放文件"));
+    if (path_.isEmpty()) return refuse(QCoreApplication::translate("orq", "没有选择回放文件"));
     const QFileInfo info(path_);
-    if (info.isDir()) return refuse(QStringLiteral("%1 是一个文件夹，不是回放文件").arg(path_));
-    if (info.exists() && info.size() == 0) return refuse(QStringLiteral("%1 是空文件，没有可回放的数据").arg(path_));
+    if (info.isDir()) return refuse(QCoreApplication::translate("orq", "%1 是一个文件夹，不是回放文件").arg(path_));
+    if (info.exists() && info.size() == 0) return refuse(QCoreApplication::translate("orq", "%1 是空文件，没有可回放的数据").arg(path_));
     const std::string path = path_.toLocal8Bit().toStdString();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        return refuse(QStringLiteral("无法读取 %1：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        return refuse(QCoreApplication::translate("orq", "无法读取 %1：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
     }
     uint8_t head[6] = {};
     capture_ = orq::isCapture(head, std::fread(head, 1, sizeof head, f));
     if (capture_) {
         std::fclose(f);
         std::string why;
-        if (!reader_.open(path, &why)) return refuse(QStringLiteral("无法回放：") + QString::fromStdString(why));
+        if (!reader_.open(path, &why)) return refuse(QCoreApplication::translate("orq", "无法回放：") + QString::fromStdString(why));
         // The length, and where every 64th record starts, for seeking.
         index_.clear();
         uint64_t us = 0;

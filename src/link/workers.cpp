@@ -1,5 +1,7 @@
 #include "workers.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 
 #include "frames.h"
@@ -19,10 +21,10 @@ bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields
         for (int g = 3 * k - 3; g < 3 * k; ++g)
             for (int t = 0; t < 3; ++t) sum += v[static_cast<size_t>(g)][static_cast<size_t>(t)];
         if (sum == 9 * 65535) {
-            link.addLog(QString::fromUtf8(text::kPidUnchanged[k - 1]));
+            link.addLog(QCoreApplication::translate("orq", text::kPidUnchanged[k - 1]));
             continue;
         }
-        link.addLog(QString::fromUtf8(text::kPidSending) + QString::number(k) + QString::fromUtf8(text::kPidSendingEnd));
+        link.addLog(QCoreApplication::translate("orq", text::kPidSending) + QString::number(k) + QCoreApplication::translate("orq", text::kPidSendingEnd));
         LinkManager::CheckFailure why = LinkManager::CheckFailure::None;
         if (!link.LinkSendCheck(buildPidFrame(k, v), 5, &stop, &why)) {
             if (reason) {
@@ -48,7 +50,7 @@ bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields
             }
             return false;
         }
-        link.addLog(QString::fromUtf8(text::kPidSent) + QString::number(k) + QString::fromUtf8(text::kPidSentEnd));
+        link.addLog(QCoreApplication::translate("orq", text::kPidSent) + QString::number(k) + QCoreApplication::translate("orq", text::kPidSentEnd));
     }
     return true;
 }
@@ -56,19 +58,19 @@ bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields
 bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* bytesPerFrame, int* frames,
                  QString* reason) {
     if (image.data.empty()) {
-        *reason = QString::fromUtf8(text::kLoadFirmwareFirst);
+        *reason = QCoreApplication::translate("orq", text::kLoadFirmwareFirst);
         return false;
     }
     const int D = firmwareBytesPerFrame(opt.frameKind, opt.customFrameLen);
     if (D <= 0) {
         *reason = opt.frameKind == kFrameKindCustom
-                      ? QStringLiteral("自定义帧长度必须在%1到%2之间").arg(kMinCustomFrameLen).arg(kMaxCustomFrameLen)
-                      : QStringLiteral("无效的连接方式：%1").arg(opt.frameKind);
+                      ? QCoreApplication::translate("orq", "自定义帧长度必须在%1到%2之间").arg(kMinCustomFrameLen).arg(kMaxCustomFrameLen)
+                      : QCoreApplication::translate("orq", "无效的连接方式：%1").arg(opt.frameKind);
         return false;
     }
     const size_t F = (image.data.size() + static_cast<size_t>(D) - 1) / static_cast<size_t>(D);
     if (F > 65535) {
-        *reason = QStringLiteral("固件太大：按每帧%1字节需要%2帧，帧序号最多65535帧，请选择更大的帧长度").arg(D).arg(F);
+        *reason = QCoreApplication::translate("orq", "固件太大：按每帧%1字节需要%2帧，帧序号最多65535帧，请选择更大的帧长度").arg(D).arg(F);
         return false;
     }
     *bytesPerFrame = D;
@@ -79,18 +81,18 @@ bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* byte
 UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
                                 const std::function<void(int)>& progress, const std::atomic<bool>& stop,
                                 QString* reason) {
-    auto log = [&](const char* s) { link.addLog(QString::fromUtf8(s)); };
+    auto log = [&](const char* s) { link.addLog(QCoreApplication::translate("orq", s)); };
     constexpr UploadOutcome failed = UploadOutcome::Failed;
     int D = 0, F = 0;
     if (!checkUpload(image, opt, &D, &F, reason)) return failed;
-    const QString stopped = QStringLiteral("升级已停止");
+    const QString stopped = QCoreApplication::translate("orq", "升级已停止");
     AckMailboxes& ack = link.receiver().ack;
 
     log(text::kSync);
     if (!link.LinkSendCheck(buildIapEnter(), 5, &stop)) {
         if (stop) return *reason = stopped, failed;
         log(text::kSyncFailed);
-        *reason = QString::fromUtf8(text::kSyncFailed);
+        *reason = QCoreApplication::translate("orq", text::kSyncFailed);
         return failed;
     }
 
@@ -102,7 +104,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
     if (!LinkManager::waitEvent(ack.Event_IAPCommand, link.eraseWaitMs, &stop)) {
         if (stop) return *reason = stopped, failed;
         log(text::kEraseTimeout);
-        *reason = QString::fromUtf8(text::kEraseTimeout);
+        *reason = QCoreApplication::translate("orq", text::kEraseTimeout);
         return failed;
     }
     ack.Event_IAPCommand.reset();
@@ -111,7 +113,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
     } else if (ack.Data_IAPCommand.load() == iap_reply::ERASE_DONE && ack.Data_IAPCommand_Data1.load() == 0) {
         // Writing over a chip that was not erased cannot succeed.
         log(text::kEraseFailed);
-        *reason = QString::fromUtf8(text::kEraseFailed);
+        *reason = QCoreApplication::translate("orq", text::kEraseFailed);
         return failed;
     } else {
         log(text::kCommError);
@@ -126,8 +128,8 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
         const size_t n = std::min(static_cast<size_t>(D), len - at);
         const Bytes frame = buildFirmwareData(static_cast<uint16_t>(c + 1), image.data.data() + at, n);
         if (link.LinkSendIap(frame, 5, F, &BIN_FRAME_CNT, &stop)) {
-            link.addLog(QString::fromUtf8(text::kFrameSentPrefix) + QString::number(c + 1) +
-                        QString::fromUtf8(text::kFrameSentSuffix));
+            link.addLog(QCoreApplication::translate("orq", text::kFrameSentPrefix) + QString::number(c + 1) +
+                        QCoreApplication::translate("orq", text::kFrameSentSuffix));
             if (progress) progress((c * 100 + F - 1) / F);
             BIN_FRAME_CNT = c + 1;
             failures = 0;
@@ -135,7 +137,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
             if (stop) return *reason = stopped, failed;
             if (++failures >= 2) {
                 log(text::kCommError);
-                *reason = QString::fromUtf8(text::kCommError);
+                *reason = QCoreApplication::translate("orq", text::kCommError);
                 return failed;
             }
         }
@@ -148,7 +150,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
     for (int i = 0; i < 3; ++i) sent = link.LinkSend(end) && sent;
     if (!sent || !link.Link_OK) {
         log(text::kCommError);
-        *reason = QStringLiteral("%1（结束帧未能发出）").arg(QString::fromUtf8(text::kCommError));
+        *reason = QCoreApplication::translate("orq", "%1（结束帧未能发出）").arg(QCoreApplication::translate("orq", text::kCommError));
         return failed;
     }
     // Up to one attempt's time for the bootloader's verdict; other replies
@@ -167,14 +169,14 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
         if (!link.Link_OK) {
             // The board went away before it could say anything.
             log(text::kCommError);
-            *reason = QStringLiteral("%1（等待校验结果时连接断开）").arg(QString::fromUtf8(text::kCommError));
+            *reason = QCoreApplication::translate("orq", "%1（等待校验结果时连接断开）").arg(QCoreApplication::translate("orq", text::kCommError));
             return failed;
         }
     }
     if (progress) progress(0);
     if (verdict == 0) {
         log(text::kVerifyFailed);
-        *reason = QString::fromUtf8(text::kVerifyFailed);
+        *reason = QCoreApplication::translate("orq", text::kVerifyFailed);
         return failed;
     }
     log(text::kUpgradeDone);

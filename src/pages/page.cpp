@@ -1,5 +1,6 @@
 #include "page.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "station.h"
@@ -20,7 +21,7 @@ void Page::setCurrentPage(bool current) {
 void Page::openDocument(const QString& resource, const QString& fileName) {
     QString error;
     if (!station_.ExtractResAndRUN(resource, fileName, &error))
-        QMessageBox::critical(this, QStringLiteral("ORQzu地面站"), error);
+        QMessageBox::critical(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
 }
 
 }  // namespace orq

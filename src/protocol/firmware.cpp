@@ -1,5 +1,7 @@
 #include "firmware.h"
 
+#include "tr_mark.h"
+
 #include <cstdio>
 
 #include "commands.h"
@@ -12,7 +14,7 @@ bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, std::st
     const bool magic = file.size() >= 3 && file[0] == 'O' && file[1] == 'R' && file[2] == 'Q';
     if (magic) {
         if (file.size() <= kFirmwareHeaderSize) {
-            if (error) *error = "固件文件不完整：文件头之后没有固件数据";
+            if (error) *error = QT_TRANSLATE_NOOP("orq", "固件文件不完整：文件头之后没有固件数据");
             return false;
         }
         img.hasHeader = true;
@@ -22,7 +24,7 @@ bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, std::st
         img.data.assign(file.begin() + kFirmwareHeaderSize, file.end());
     } else {
         if (file.empty()) {
-            if (error) *error = "固件文件为空";
+            if (error) *error = QT_TRANSLATE_NOOP("orq", "固件文件为空");
             return false;
         }
         img.data = file;
@@ -40,11 +42,11 @@ bool loadFirmwareFile(const std::string& path, FirmwareImage* out, std::string* 
 
 const char* frameKindCaption(int kind) {
     static const char* const items[] = {
-        "无线NRF24L01（帧长度32Byte）",
-        "无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）",
-        "USB_HID（帧长度64Byte）",
-        "有线串口（串口芯片、虚拟串口等，帧长度256Byte）",
-        "自定义（请手动设置帧长度）",
+        QT_TRANSLATE_NOOP("orq", "无线NRF24L01（帧长度32Byte）"),
+        QT_TRANSLATE_NOOP("orq", "无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）"),
+        QT_TRANSLATE_NOOP("orq", "USB_HID（帧长度64Byte）"),
+        QT_TRANSLATE_NOOP("orq", "有线串口（串口芯片、虚拟串口等，帧长度256Byte）"),
+        QT_TRANSLATE_NOOP("orq", "自定义（请手动设置帧长度）"),
     };
     return kind >= 0 && kind <= 4 ? items[kind] : "";
 }

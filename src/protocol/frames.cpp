@@ -1,5 +1,7 @@
 #include "frames.h"
 
+#include "tr_mark.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -216,29 +218,13 @@ const CommandSpec* commandCatalogue(size_t* count) {
     return kCommands;
 }
 
-namespace {
 // The hardware kinds of the version report and of the firmware header.
-const char* const kHardwareNames[] = {
-    "其他硬件", "ORQMirelo微型四轴", "ORQTosqua微型六轴", "ORQ微型八轴", "ORQZerava飞控", "ORQ平衡车",
-};
-constexpr uint8_t kHardwareKinds = sizeof(kHardwareNames) / sizeof(kHardwareNames[0]);
-
-struct Captions {
-    std::string text[kHardwareKinds];
-    explicit Captions(const char* prefix) {
-        for (uint8_t i = 0; i < kHardwareKinds; ++i) text[i] = std::string(prefix) + kHardwareNames[i];
-    }
-};
-}  // namespace
-
-const char* hardwareCaption(uint8_t code) {
-    static const Captions captions("硬件名称：");
-    return code < kHardwareKinds ? captions.text[code].c_str() : nullptr;
-}
-
-const char* firmwareHardwareCaption(uint8_t code) {
-    static const Captions captions("适用硬件名称：");
-    return code < kHardwareKinds ? captions.text[code].c_str() : nullptr;
+const char* hardwareName(uint8_t code) {
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("orq", "其他硬件"),    QT_TRANSLATE_NOOP("orq", "ORQMirelo微型四轴"), QT_TRANSLATE_NOOP("orq", "ORQTosqua微型六轴"),
+        QT_TRANSLATE_NOOP("orq", "ORQ微型八轴"), QT_TRANSLATE_NOOP("orq", "ORQZerava飞控"),     QT_TRANSLATE_NOOP("orq", "ORQ平衡车"),
+    };
+    return code < sizeof(names) / sizeof(names[0]) ? names[code] : nullptr;
 }
 
 const char* const* csvEventItems(size_t* count) {

@@ -142,8 +142,9 @@ struct CommandSpec {
 const CommandSpec* commandCatalogue(size_t* count);
 
 // Hardware captions of the version report; nullptr above 5 (label unchanged).
-const char* hardwareCaption(uint8_t code);       // "硬件名称：..."
-const char* firmwareHardwareCaption(uint8_t code);  // "适用硬件名称：..."
+// The name of a hardware kind (version report, firmware header); nullptr for
+// a code beyond the known kinds.
+const char* hardwareName(uint8_t code);
 
 // Positions of the CSV recorder's write-event selector.
 namespace csv_event {

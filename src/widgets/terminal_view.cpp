@@ -1,5 +1,6 @@
 #include "terminal_view.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -419,9 +420,9 @@ void TerminalView::keyPressEvent(QKeyEvent* e) {
 
 void TerminalView::contextMenuEvent(QContextMenuEvent* e) {
     QMenu menu(this);
-    QAction* copyAction = menu.addAction(QStringLiteral("复制"), this, [this] { copy(); });
+    QAction* copyAction = menu.addAction(QCoreApplication::translate("orq", "复制"), this, [this] { copy(); });
     copyAction->setEnabled(anchor_ != cursor_);
-    menu.addAction(QStringLiteral("全选"), this, [this] { selectAll(); });
+    menu.addAction(QCoreApplication::translate("orq", "全选"), this, [this] { selectAll(); });
     menu.exec(e->globalPos());
 }
 

@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -139,7 +140,7 @@ Banner::Banner(QWidget* parent) : QWidget(parent) {
         if (offset_ < -w) offset_ = width();
         update();
     });
-    setToolTip(QStringLiteral("ORQ广告条"));
+    setToolTip(QCoreApplication::translate("orq", "ORQ广告条"));
     setCursor(Qt::PointingHandCursor);
     QFont f = font();
     f.setPixelSize(17);

@@ -80,7 +80,7 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndWritesThemAtClose) {
               "[LINK]\r\nMode=0\r\n[COM_SET]\r\nCOM_Baud=0\r\n[TCP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\n"
               "Port=0\r\n[UDP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\nPort=0\r\n[Data_Check]\r\n"
               "Enable=1\r\n[MAVLINK]\r\nEnable=0\r\n[3D]\r\nModel=0\r\n[REPLAY]\r\nFile=\r\nSpeed=0\r\n[RECONNECT]\r\n"
-              "Enable=1\r\n");
+              "Enable=1\r\n[LANGUAGE]\r\nLanguage=auto\r\n");
 }
 
 TEST(MainWindow, ChangedSettingsSurviveARestart) {
@@ -479,7 +479,9 @@ TEST(MainWindow, CommandLine) {
                           Case{{prog, "--demo", "-fast"}, 0, false, true},  // second place: no effect
                           Case{{prog, "-fast", "--demo"}, 0, true, true}, Case{{prog, "--bogus"}, 2, false, false},
                           Case{{prog, "--after"}, 2, false, false}, Case{{prog, "--after", "x"}, 2, false, false},
-                          Case{{prog, "--help"}, -1, false, false}}) {
+                          Case{{prog, "--help"}, -1, false, false}, Case{{prog, "--version"}, -1, false, false},
+                          Case{{prog, "--language", "en"}, 0, false, false}, Case{{prog, "--language", "fr"}, 2, false, false},
+                          Case{{prog, "--language"}, 2, false, false}}) {
         StartOptions o;
         QString err;
         EXPECT_EQ(parseStartOptions(c.args, &o, &err), c.result) << c.args.join(' ').toStdString();

@@ -231,3 +231,24 @@ TEST(Cli, NetworkAddressesThatAreNotOneAreRefused) {
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
 }
+
+// Help is an answer: usage on stdout, status 0, for the tool and for every
+// command, wherever --help stands among other (even incomplete) options.
+TEST(Cli, HelpAndVersionAreAnswersNotErrors) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--help", "usage: orq <command>"}, Case{"decode --help", "usage: orq decode"},
+                          Case{"csv --fields ANGLE_X --help", "usage: orq csv"}, Case{"sim -h", "usage: orq sim"},
+                          Case{"flash --port /dev/null --help", "usage: orq flash"},
+                          Case{"pid --help", "usage: orq pid"}, Case{"pid write --help", "usage: orq pid"}}) {
+        const CliResult r = runOrq(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out.rfind(c.says, 0), 0u) << c.args << ": " << r.out;
+        EXPECT_TRUE(r.err.empty()) << c.args << ": " << r.err;
+    }
+    const CliResult v = runOrq("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "orq " ORQ_TEST_VERSION "\n");
+}

@@ -107,7 +107,7 @@ TEST(Firmware, HeaderAndPlainFiles) {
     EXPECT_EQ(versionText(img.swVersion), "3.00");
     EXPECT_EQ(img.data.size(), 1000u);
     EXPECT_EQ(img.crc, crc16Arc(file.data() + 10, 1000));
-    EXPECT_STREQ(firmwareHardwareCaption(img.hwType), "适用硬件名称：ORQZerava飞控");
+    EXPECT_STREQ(hardwareName(img.hwType), "ORQZerava飞控");
     EXPECT_EQ(versionText(105), "1.05");
 
     const std::vector<uint8_t> plain = {1, 2, 3};

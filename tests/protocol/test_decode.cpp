@@ -112,8 +112,8 @@ TEST(Decode, VersionAndPidReports) {
     t.feed(report(fn::VER, {9, 0x01, 0x2C, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(t.rx.rec.HARDWARE_TYPE, 9);
     EXPECT_EQ(t.count("version"), 1);
-    EXPECT_STREQ(hardwareCaption(4), "硬件名称：ORQZerava飞控");
-    EXPECT_EQ(hardwareCaption(6), nullptr);  // label left as it was
+    EXPECT_STREQ(hardwareName(4), "ORQZerava飞控");
+    EXPECT_EQ(hardwareName(6), nullptr);  // label left as it was
 
     // The device's raw unsigned values: 65535 and values above 32767 read
     // back as they were written.

@@ -1,5 +1,6 @@
 #include "cam_page.h"
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,7 +92,7 @@ CamPage::CamPage(Station& st, QWidget* parent) : Page(st, parent) {
     auto* hsv = new QWidget(tabs);
     auto* hv = new QVBoxLayout(hsv);
     for (int t = 0; t < 2; ++t) {
-        auto* g = new QGroupBox(QStringLiteral("追踪目标%1-颜色设置").arg(t + 1), hsv);
+        auto* g = new QGroupBox(QCoreApplication::translate("orq", "追踪目标%1-颜色设置").arg(t + 1), hsv);
         auto* gl = new QGridLayout(g);
         gl->setVerticalSpacing(2);
         for (int i = 0; i < 6; ++i) {
@@ -109,7 +110,7 @@ CamPage::CamPage(Station& st, QWidget* parent) : Page(st, parent) {
         }
         edge[t] = new SwitchButton(g);
         edge[t]->setObjectName(QStringLiteral("sSlider_obj%1_by").arg(t + 1));
-        gl->addWidget(new QLabel(QStringLiteral("边缘优化"), g), 6, 0);
+        gl->addWidget(new QLabel(QCoreApplication::translate("orq", "边缘优化"), g), 6, 0);
         gl->addWidget(edge[t], 6, 1, Qt::AlignLeft);
         hv->addWidget(g);
     }
@@ -125,28 +126,28 @@ CamPage::CamPage(Station& st, QWidget* parent) : Page(st, parent) {
         bg->button(0)->setChecked(true);
         return std::make_pair(box, bg);
     };
-    auto [displayBox, displayGroup] = group(QStringLiteral("显示"), {QStringLiteral("原始图像"), QStringLiteral("目标1设置"), QStringLiteral("目标2设置")}, hsv, 3);
+    auto [displayBox, displayGroup] = group(QCoreApplication::translate("orq", "显示"), {QCoreApplication::translate("orq", "原始图像"), QCoreApplication::translate("orq", "目标1设置"), QCoreApplication::translate("orq", "目标2设置")}, hsv, 3);
     display = displayGroup;
     hv->addWidget(displayBox);
-    tabs->addTab(hsv, QStringLiteral("目标追踪--HSV"));
-    tabs->addTab(new QWidget(tabs), QStringLiteral("目标追踪--2"));
+    tabs->addTab(hsv, QCoreApplication::translate("orq", "目标追踪--HSV"));
+    tabs->addTab(new QWidget(tabs), QCoreApplication::translate("orq", "目标追踪--2"));
     left->addWidget(tabs);
     h->addLayout(left, 3);
 
     auto* right = new QVBoxLayout;
-    auto [cameraBox, cameraGroup] = group(QStringLiteral("摄像头"), {QStringLiteral("摄像头0"), QStringLiteral("摄像头1"), QStringLiteral("摄像头2"), QStringLiteral("摄像头3")}, this, 4);
+    auto [cameraBox, cameraGroup] = group(QCoreApplication::translate("orq", "摄像头"), {QCoreApplication::translate("orq", "摄像头0"), QCoreApplication::translate("orq", "摄像头1"), QCoreApplication::translate("orq", "摄像头2"), QCoreApplication::translate("orq", "摄像头3")}, this, 4);
     camera = cameraGroup;
     right->addWidget(cameraBox);
     QStringList res;
     for (const auto& r : kResolutions) res << QStringLiteral("%1*%2").arg(r[0]).arg(r[1]);
-    auto [resolutionBox, resolutionGroup] = group(QStringLiteral("分辨率"), res, this, 3);
+    auto [resolutionBox, resolutionGroup] = group(QCoreApplication::translate("orq", "分辨率"), res, this, 3);
     resolution = resolutionGroup;
     right->addWidget(resolutionBox);
     auto* buttons = new QHBoxLayout;
-    openCamera = new QPushButton(QStringLiteral("打开摄像头"), this);
+    openCamera = new QPushButton(QCoreApplication::translate("orq", "打开摄像头"), this);
     openCamera->setObjectName(QStringLiteral("btn_open_cam"));
-    imageParams = new QPushButton(QStringLiteral("图像参数设置"), this);
-    help = new QPushButton(QStringLiteral("打开帮助信息"), this);
+    imageParams = new QPushButton(QCoreApplication::translate("orq", "图像参数设置"), this);
+    help = new QPushButton(QCoreApplication::translate("orq", "打开帮助信息"), this);
     buttons->addWidget(openCamera);
     buttons->addWidget(imageParams);
     buttons->addWidget(help);
@@ -167,17 +168,17 @@ CamPage::CamPage(Station& st, QWidget* parent) : Page(st, parent) {
     width = readOnly(this);
     height = readOnly(this);
     distance = readOnly(this);
-    fields->addWidget(new QLabel(QStringLiteral("坐标1"), this), 0, 0);
+    fields->addWidget(new QLabel(QCoreApplication::translate("orq", "坐标1"), this), 0, 0);
     fields->addWidget(x1, 0, 1);
     fields->addWidget(y1, 0, 2);
-    fields->addWidget(new QLabel(QStringLiteral("坐标2"), this), 1, 0);
+    fields->addWidget(new QLabel(QCoreApplication::translate("orq", "坐标2"), this), 1, 0);
     fields->addWidget(x2, 1, 1);
     fields->addWidget(y2, 1, 2);
-    fields->addWidget(new QLabel(QStringLiteral("场景宽"), this), 2, 0);
+    fields->addWidget(new QLabel(QCoreApplication::translate("orq", "场景宽"), this), 2, 0);
     fields->addWidget(width, 2, 1);
-    fields->addWidget(new QLabel(QStringLiteral("场景高"), this), 2, 2);
+    fields->addWidget(new QLabel(QCoreApplication::translate("orq", "场景高"), this), 2, 2);
     fields->addWidget(height, 2, 3);
-    fields->addWidget(new QLabel(QStringLiteral("距离"), this), 3, 0);
+    fields->addWidget(new QLabel(QCoreApplication::translate("orq", "距离"), this), 3, 0);
     fields->addWidget(distance, 3, 1);
     right->addLayout(fields);
     pipeStatus = new QLabel(this);
@@ -229,7 +230,7 @@ CamPage::~CamPage() = default;
 
 void CamPage::showControl(bool on) {
     control->setChecked(on);
-    controlCaption->setText(on ? QStringLiteral("开始控制") : QStringLiteral("关闭控制"));
+    controlCaption->setText(on ? QCoreApplication::translate("orq", "开始控制") : QCoreApplication::translate("orq", "关闭控制"));
     if (on)
         sendCommand.start();
     else

@@ -1,5 +1,6 @@
 #include "csv_page.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -32,16 +33,16 @@ CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), trigger_(st.r
     message = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("EXCEL"), text); };
 
     auto* v = new QVBoxLayout(this);
-    auto* save = new QGroupBox(QStringLiteral("保存设置"), this);
+    auto* save = new QGroupBox(QCoreApplication::translate("orq", "保存设置"), this);
     auto* sg = new QGridLayout(save);
-    sg->addWidget(new QLabel(QStringLiteral("保存位置"), save), 0, 0);
+    sg->addWidget(new QLabel(QCoreApplication::translate("orq", "保存位置"), save), 0, 0);
     path = new QLineEdit(save);
     path->setObjectName(QStringLiteral("edt_saveaddr"));
     sg->addWidget(path, 0, 1, 1, 4);
     browse = new QPushButton(QStringLiteral("..."), save);
     browse->setObjectName(QStringLiteral("btn_saveaddr"));
     sg->addWidget(browse, 0, 5);
-    sg->addWidget(new QLabel(QStringLiteral("写入触发源"), save), 1, 0);
+    sg->addWidget(new QLabel(QCoreApplication::translate("orq", "写入触发源"), save), 1, 0);
     trigger = new QComboBox(save);
     trigger->setObjectName(QStringLiteral("cbb_writeevt"));
     trigger->setEditable(true);
@@ -51,20 +52,20 @@ CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), trigger_(st.r
     for (size_t i = 0; i < n; ++i) trigger->addItem(QString::fromLatin1(items[i]));
     trigger->setCurrentIndex(0);
     sg->addWidget(trigger, 1, 1);
-    sg->addWidget(new QLabel(QStringLiteral("写入频率"), save), 1, 2);
+    sg->addWidget(new QLabel(QCoreApplication::translate("orq", "写入频率"), save), 1, 2);
     rate = new QSpinBox(save);
     rate->setObjectName(QStringLiteral("spe_writespeed"));
     rate->setRange(1, 500);
     rate->setValue(100);
     rate->setSuffix(QStringLiteral(" Hz"));
     sg->addWidget(rate, 1, 3);
-    beginButton = new QPushButton(QStringLiteral("开始写入"), save);
+    beginButton = new QPushButton(QCoreApplication::translate("orq", "开始写入"), save);
     beginButton->setObjectName(QStringLiteral("btn_begin"));
     sg->addWidget(beginButton, 1, 4, 1, 2);
     sg->setColumnStretch(1, 1);
     v->addWidget(save);
 
-    selection = new QGroupBox(QStringLiteral("数据选择"), this);
+    selection = new QGroupBox(QCoreApplication::translate("orq", "数据选择"), this);
     auto* cg = new QGridLayout(selection);
     for (int c = 0; c < kCsvColumns; ++c) {
         column[c] = new QCheckBox(QString::fromLatin1(csvColumnName(c)), selection);
@@ -121,7 +122,7 @@ void CsvPage::pageShown() {
 int CsvPage::triggerIndex() const { return trigger->findText(trigger->currentText(), Qt::MatchExactly); }
 
 void CsvPage::setIdle(bool idle) {
-    beginButton->setText(idle ? QStringLiteral("开始写入") : QStringLiteral("停止写入"));
+    beginButton->setText(idle ? QCoreApplication::translate("orq", "开始写入") : QCoreApplication::translate("orq", "停止写入"));
     selection->setEnabled(idle);
     trigger->setEnabled(idle);
     rate->setEnabled(idle && triggerIndex() == csv_event::TIMER);
@@ -139,13 +140,13 @@ void CsvPage::startRecording() {
     if (!recorder_.start(QDir::toNativeSeparators(path->text()).toLocal8Bit().toStdString(), columns, &error)) {
         // Nothing is recorded; the next press tries again.
         setIdle(true);
-        message(QStringLiteral("无法开始记录：%1").arg(QString::fromLocal8Bit(error.c_str())));
+        message(QCoreApplication::translate("orq", "无法开始记录：%1").arg(QString::fromLocal8Bit(error.c_str())));
         return;
     }
     trigger_.event = triggerIndex();
     trigger_.events = 0;
     station().rx.rec.CSV_WRITE_ENABLE = true;
-    station().AddLog(QStringLiteral("CSV记录开始：%1").arg(path->text()));
+    station().AddLog(QCoreApplication::translate("orq", "CSV记录开始：%1").arg(path->text()));
     if (trigger_.event == csv_event::TIMER) rowTimer.start(csvTimerInterval(rate->value()));
 }
 
@@ -156,10 +157,10 @@ void CsvPage::stopRecording() {
     const bool ok = recorder_.stop(&error);
     setIdle(true);
     if (!ok) {
-        message(QStringLiteral("写入CSV文件出错：%1").arg(QString::fromLocal8Bit(error.c_str())));
+        message(QCoreApplication::translate("orq", "写入CSV文件出错：%1").arg(QString::fromLocal8Bit(error.c_str())));
         return;
     }
-    station().AddLog(QStringLiteral("CSV记录结束：%1 行（帧触发 %2 次）").arg(recorder_.rows()).arg(trigger_.events));
+    station().AddLog(QCoreApplication::translate("orq", "CSV记录结束：%1 行（帧触发 %2 次）").arg(recorder_.rows()).arg(trigger_.events));
 }
 
 void CsvPage::writeRow() { recorder_.writeRow(station().rx.rec); }
@@ -172,7 +173,7 @@ void CsvPage::watchFile() {
     station().rx.rec.CSV_WRITE_ENABLE = false;
     rowTimer.stop();
     setIdle(true);
-    message(QStringLiteral("写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1")
+    message(QCoreApplication::translate("orq", "写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1")
                 .arg(QString::fromLocal8Bit(recorder_.failure().c_str())));
 }
 

@@ -40,12 +40,12 @@ namespace {
 
 const QString kSettingsFile = QStringLiteral("BINUP.INI");
 const char* const kProbeSection = "PROBE";
-const QString kTitle = QStringLiteral("ORQzu地面站");
-const QString kUploadNote = QStringLiteral("  注意：APP固件升级功能必须配合ORQ官方BootLoader使用。");
-const QString kProbeNote = QStringLiteral("  注意：使用此功能时请使用SWD连接目标板。");
-const QString kConfirmTitle = QStringLiteral("确认烧写");
-const QString kConfirmText = QStringLiteral("确认烧写？？（烧写需使用SWD连接Zerava飞控，飞控需USB或电调供电。）");
-const QString kImageFilter = QStringLiteral("bin格式固件 (*.bin);;所有文件 (*)");
+const char* const kTitle = QT_TRANSLATE_NOOP("orq", "ORQzu地面站");
+const char* const kUploadNote = QT_TRANSLATE_NOOP("orq", "  注意：APP固件升级功能必须配合ORQ官方BootLoader使用。");
+const char* const kProbeNote = QT_TRANSLATE_NOOP("orq", "  注意：使用此功能时请使用SWD连接目标板。");
+const char* const kConfirmTitle = QT_TRANSLATE_NOOP("orq", "确认烧写");
+const char* const kConfirmText = QT_TRANSLATE_NOOP("orq", "确认烧写？？（烧写需使用SWD连接Zerava飞控，飞控需USB或电调供电。）");
+const char* const kImageFilter = QT_TRANSLATE_NOOP("orq", "bin格式固件 (*.bin);;所有文件 (*)");
 
 QLabel* noteLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -57,7 +57,7 @@ QLabel* noteLabel(const QString& text, QWidget* parent) {
 }
 
 QString versionCaption(const char* prefix, float version) {
-    return QString::fromUtf8(prefix) + numberText(static_cast<double>(version), 2);
+    return QCoreApplication::translate("orq", prefix) + numberText(static_cast<double>(version), 2);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ FirmwarePage::FirmwarePage(Station& st, QWidget* parent) : Page(st, parent), pro
     confirm = [this](const QString& title, const QString& text) {
         return QMessageBox::question(this, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
-    message = [this](const QString& text) { QMessageBox::information(this, kTitle, text); };
+    message = [this](const QString& text) { QMessageBox::information(this, QCoreApplication::translate("orq", kTitle), text); };
 
     IniFile ini;
     st.loadSettingsFile(ini, kSettingsFile);
@@ -89,15 +89,15 @@ FirmwarePage::FirmwarePage(Station& st, QWidget* parent) : Page(st, parent), pro
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("RzPageControl_binup"));
     tabs->setTabPosition(QTabWidget::West);
-    tabs->addTab(buildUploadTab(), QStringLiteral("APP固件在线升级"));
-    tabs->addTab(buildProbeTab(true), QStringLiteral("ORQ固件烧写"));
-    tabs->addTab(buildProbeTab(false), QStringLiteral("自定义烧写"));
+    tabs->addTab(buildUploadTab(), QCoreApplication::translate("orq", "APP固件在线升级"));
+    tabs->addTab(buildProbeTab(true), QCoreApplication::translate("orq", "ORQ固件烧写"));
+    tabs->addTab(buildProbeTab(false), QCoreApplication::translate("orq", "自定义烧写"));
     tabs->setCurrentIndex(1);
     v->addWidget(tabs);
     showProbeTool();
 
     probeWindow = new QDialog(this);
-    probeWindow->setWindowTitle(QStringLiteral("烧写输出"));
+    probeWindow->setWindowTitle(QCoreApplication::translate("orq", "烧写输出"));
     probeWindow->resize(640, 360);
     auto* pw = new QVBoxLayout(probeWindow);
     probeOutput = new QPlainTextEdit(probeWindow);
@@ -129,42 +129,42 @@ FirmwarePage::~FirmwarePage() {
 QWidget* FirmwarePage::buildUploadTab() {
     auto* tab = new QWidget(this);
     auto* v = new QVBoxLayout(tab);
-    v->addWidget(noteLabel(kUploadNote, tab));
+    v->addWidget(noteLabel(QCoreApplication::translate("orq", kUploadNote), tab));
 
-    auto* info = new QGroupBox(QStringLiteral("下位机信息"), tab);
+    auto* info = new QGroupBox(QCoreApplication::translate("orq", "下位机信息"), tab);
     auto* ig = new QGridLayout(info);
     auto label = [](const QString& caption, const char* objectName, QWidget* parent) {
         auto* l = new QLabel(caption, parent);
         l->setObjectName(QLatin1String(objectName));
         return l;
     };
-    blVersion = label(QStringLiteral("Bootloader版本："), "lbl_bl_ver", info);
-    hwVersion = label(QStringLiteral("硬件版本："), "lbl_hw_ver", info);
-    hwType = label(QStringLiteral("硬件名称："), "lbl_hw_type", info);
-    swVersion = label(QStringLiteral("软件版本："), "lbl_sw_ver", info);
+    blVersion = label(QCoreApplication::translate("orq", "Bootloader版本："), "lbl_bl_ver", info);
+    hwVersion = label(QCoreApplication::translate("orq", "硬件版本："), "lbl_hw_ver", info);
+    hwType = label(QCoreApplication::translate("orq", "硬件名称："), "lbl_hw_type", info);
+    swVersion = label(QCoreApplication::translate("orq", "软件版本："), "lbl_sw_ver", info);
     ig->addWidget(blVersion, 0, 0);
     ig->addWidget(hwVersion, 0, 1);
     ig->addWidget(hwType, 1, 0);
     ig->addWidget(swVersion, 1, 1);
-    linkButton = new QPushButton(QStringLiteral("连接下位机"), info);
+    linkButton = new QPushButton(QCoreApplication::translate("orq", "连接下位机"), info);
     linkButton->setObjectName(QStringLiteral("btn_link"));
-    linkButton->setToolTip(QStringLiteral("让下位机进入Bootloader"));
+    linkButton->setToolTip(QCoreApplication::translate("orq", "让下位机进入Bootloader"));
     ig->addWidget(linkButton, 0, 2, 2, 1);
     connect(linkButton, &QPushButton::clicked, this, &FirmwarePage::connectBoard);
     v->addWidget(info);
 
-    auto* kinds = new QGroupBox(QStringLiteral("连接方式"), tab);
+    auto* kinds = new QGroupBox(QCoreApplication::translate("orq", "连接方式"), tab);
     kinds->setObjectName(QStringLiteral("rdg_link_model"));
     auto* kl = new QVBoxLayout(kinds);
     linkKind = new QButtonGroup(this);
     for (int i = 0; i <= kFrameKindCustom; ++i) {
-        auto* r = new QRadioButton(QString::fromUtf8(frameKindCaption(i)), kinds);
+        auto* r = new QRadioButton(QCoreApplication::translate("orq", frameKindCaption(i)), kinds);
         linkKind->addButton(r, i);
         kl->addWidget(r);
     }
     linkKind->button(0)->setChecked(true);
     auto* lenRow = new QHBoxLayout;
-    lenRow->addWidget(new QLabel(QStringLiteral("自定义帧长度："), kinds));
+    lenRow->addWidget(new QLabel(QCoreApplication::translate("orq", "自定义帧长度："), kinds));
     frameLength = new QSpinBox(kinds);
     frameLength->setObjectName(QStringLiteral("num_fream_len"));
     // The frame's length byte holds the image bytes + 2: 260 is the most a
@@ -172,7 +172,7 @@ QWidget* FirmwarePage::buildUploadTab() {
     frameLength->setRange(kMinCustomFrameLen, kMaxCustomFrameLen);
     frameLength->setValue(100);
     lenRow->addWidget(frameLength);
-    lenRow->addWidget(new QLabel(QStringLiteral("字节（%1～%2：帧内长度字节最多表示%2字节的帧）")
+    lenRow->addWidget(new QLabel(QCoreApplication::translate("orq", "字节（%1～%2：帧内长度字节最多表示%2字节的帧）")
                                      .arg(kMinCustomFrameLen)
                                      .arg(kMaxCustomFrameLen),
                                  kinds));
@@ -186,29 +186,29 @@ QWidget* FirmwarePage::buildUploadTab() {
     progress->setValue(0);
     v->addWidget(progress);
 
-    auto* file = new QGroupBox(QStringLiteral("固件信息"), tab);
+    auto* file = new QGroupBox(QCoreApplication::translate("orq", "固件信息"), tab);
     auto* fg = new QGridLayout(file);
-    binFileName = label(QStringLiteral("已选文件："), "lbl_binfilename", file);
-    binHwType = label(QStringLiteral("适用硬件名称："), "lbl_bin_hw_type", file);
-    binHwVersion = label(QStringLiteral("适用硬件版本："), "lbl_bin_hw_ver", file);
-    binSwVersion = label(QStringLiteral("固件版本："), "lbl_bin_sw_ver", file);
-    binLength = label(QStringLiteral("固件大小："), "lbl_binlen", file);
+    binFileName = label(QCoreApplication::translate("orq", "已选文件："), "lbl_binfilename", file);
+    binHwType = label(QCoreApplication::translate("orq", "适用硬件名称："), "lbl_bin_hw_type", file);
+    binHwVersion = label(QCoreApplication::translate("orq", "适用硬件版本："), "lbl_bin_hw_ver", file);
+    binSwVersion = label(QCoreApplication::translate("orq", "固件版本："), "lbl_bin_sw_ver", file);
+    binLength = label(QCoreApplication::translate("orq", "固件大小："), "lbl_binlen", file);
     binFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fg->addWidget(binFileName, 0, 0, 1, 2);
     fg->addWidget(binHwType, 1, 0);
     fg->addWidget(binHwVersion, 1, 1);
     fg->addWidget(binSwVersion, 2, 0);
     fg->addWidget(binLength, 2, 1);
-    loadButton = new QPushButton(QStringLiteral("载入固件"), file);
+    loadButton = new QPushButton(QCoreApplication::translate("orq", "载入固件"), file);
     loadButton->setObjectName(QStringLiteral("btn_loadbin"));
-    writeButton = new QPushButton(QStringLiteral("写入固件"), file);
+    writeButton = new QPushButton(QCoreApplication::translate("orq", "写入固件"), file);
     writeButton->setObjectName(QStringLiteral("btn_binupdata"));
     fg->addWidget(loadButton, 0, 2);
     fg->addWidget(writeButton, 2, 2);
     fg->setColumnStretch(0, 1);
     fg->setColumnStretch(1, 1);
     connect(loadButton, &QPushButton::clicked, this, [this] {
-        const QString path = askOpenName(QStringLiteral("载入固件"), QStringLiteral("ORQ固件 (*.orq);;bin固件 (*.bin);;所有文件 (*)"),
+        const QString path = askOpenName(QCoreApplication::translate("orq", "载入固件"), QCoreApplication::translate("orq", "ORQ固件 (*.orq);;bin固件 (*.bin);;所有文件 (*)"),
                                          station().PROGRAM_DATA_FILE);
         if (!path.isEmpty()) loadFirmware(path);
     });
@@ -221,7 +221,7 @@ QWidget* FirmwarePage::buildUploadTab() {
 QWidget* FirmwarePage::buildProbeTab(bool maker) {
     auto* tab = new QWidget(this);
     auto* v = new QVBoxLayout(tab);
-    v->addWidget(noteLabel(kProbeNote, tab));
+    v->addWidget(noteLabel(QCoreApplication::translate("orq", kProbeNote), tab));
     auto button = [&](const QString& caption, const char* objectName) {
         auto* b = new QPushButton(caption, tab);
         b->setObjectName(QLatin1String(objectName));
@@ -231,19 +231,19 @@ QWidget* FirmwarePage::buildProbeTab(bool maker) {
     };
     if (maker) {
         // The maker's bootloader images are not carried by this program.
-        bootloaderF103 = button(QStringLiteral("写入 Mirelo BootLoader"), "btn_write_bl_f103");
-        bootloaderF407 = button(QStringLiteral("写入 Zerava BootLoader"), "btn_write_bl_f407");
+        bootloaderF103 = button(QCoreApplication::translate("orq", "写入 Mirelo BootLoader"), "btn_write_bl_f103");
+        bootloaderF407 = button(QCoreApplication::translate("orq", "写入 Zerava BootLoader"), "btn_write_bl_f407");
         bootloaderF103->setEnabled(false);
         bootloaderF407->setEnabled(false);
-        openPilot = button(QStringLiteral("写入 Zerava OpenPilot 固件"), "btn_write_pilot_cc3d");
-        tauLabs = button(QStringLiteral("写入 Zerava TauLabs 固件"), "btn_write_pilot_taulabs");
-        openPilot->setToolTip(QStringLiteral("选择OpenPilot固件文件（bin），经SWD写入Zerava飞控（STM32F407VG）"));
-        tauLabs->setToolTip(QStringLiteral("选择TauLabs固件文件（bin），经SWD写入Zerava飞控（STM32F407VG）"));
+        openPilot = button(QCoreApplication::translate("orq", "写入 Zerava OpenPilot 固件"), "btn_write_pilot_cc3d");
+        tauLabs = button(QCoreApplication::translate("orq", "写入 Zerava TauLabs 固件"), "btn_write_pilot_taulabs");
+        openPilot->setToolTip(QCoreApplication::translate("orq", "选择OpenPilot固件文件（bin），经SWD写入Zerava飞控（STM32F407VG）"));
+        tauLabs->setToolTip(QCoreApplication::translate("orq", "选择TauLabs固件文件（bin），经SWD写入Zerava飞控（STM32F407VG）"));
         connect(openPilot, &QPushButton::clicked, this, [this] { writeFlightImage(true); });
         connect(tauLabs, &QPushButton::clicked, this, [this] { writeFlightImage(false); });
     } else {
-        custom103 = button(QStringLiteral("写入STM32F103C8 && CB"), "btn1");
-        custom407 = button(QStringLiteral("写入STM32F407VG"), "btn2");
+        custom103 = button(QCoreApplication::translate("orq", "写入STM32F103C8 && CB"), "btn1");
+        custom407 = button(QCoreApplication::translate("orq", "写入STM32F407VG"), "btn2");
         connect(custom103, &QPushButton::clicked, this, [this] { writeCustom(kTargetF103); });
         connect(custom407, &QPushButton::clicked, this, [this] { writeCustom(kTargetF407); });
     }
@@ -251,10 +251,10 @@ QWidget* FirmwarePage::buildProbeTab(bool maker) {
     QLabel*& tool = probeToolLabel[maker ? 0 : 1];
     tool = new QLabel(tab);
     toolRow->addWidget(tool, 1);
-    auto* setup = new QPushButton(QStringLiteral("烧写工具设置…"), tab);
+    auto* setup = new QPushButton(QCoreApplication::translate("orq", "烧写工具设置…"), tab);
     connect(setup, &QPushButton::clicked, this, &FirmwarePage::editProbeSettings);
     toolRow->addWidget(setup);
-    auto* output = new QPushButton(QStringLiteral("烧写输出…"), tab);
+    auto* output = new QPushButton(QCoreApplication::translate("orq", "烧写输出…"), tab);
     connect(output, &QPushButton::clicked, this, [this] { probeWindow->show(); });
     toolRow->addWidget(output);
     v->addStretch(1);
@@ -278,8 +278,8 @@ void FirmwarePage::saveSettings() {
 
 bool FirmwarePage::closeQuery() {
     if (!probe_->running()) return true;
-    return confirm(QStringLiteral("烧写未完成"),
-                   QStringLiteral("%1 仍在烧写，现在退出会中断它，目标板上的固件可能不完整。确定退出？").arg(probe_->program()));
+    return confirm(QCoreApplication::translate("orq", "烧写未完成"),
+                   QCoreApplication::translate("orq", "%1 仍在烧写，现在退出会中断它，目标板上的固件可能不完整。确定退出？").arg(probe_->program()));
 }
 
 void FirmwarePage::closing() { station().uploadWorker.requestStop(); }
@@ -287,17 +287,17 @@ void FirmwarePage::closing() { station().uploadWorker.requestStop(); }
 void FirmwarePage::showVersion() {
     // The same captions as the program settings page shows.
     const FlightRecord& r = station().rx.rec;
-    blVersion->setText(versionCaption("Bootloader版本：V", r.VER_BOOTLOADER));
-    if (const char* caption = hardwareCaption(r.HARDWARE_TYPE)) hwType->setText(QString::fromUtf8(caption));
-    hwVersion->setText(versionCaption("硬件版本：V", r.VER_HARDWARE));
-    swVersion->setText(versionCaption("软件版本：V", r.VER_SOFTWARE));
+    blVersion->setText(versionCaption(QT_TRANSLATE_NOOP("orq", "Bootloader版本：V"), r.VER_BOOTLOADER));
+    if (const char* name = hardwareName(r.HARDWARE_TYPE)) hwType->setText(QCoreApplication::translate("orq", "硬件名称：") + QCoreApplication::translate("orq", name));
+    hwVersion->setText(versionCaption(QT_TRANSLATE_NOOP("orq", "硬件版本：V"), r.VER_HARDWARE));
+    swVersion->setText(versionCaption(QT_TRANSLATE_NOOP("orq", "软件版本：V"), r.VER_SOFTWARE));
 }
 
 bool FirmwarePage::loadFirmware(const QString& path) {
     FirmwareImage img;
     std::string error;
     if (!loadFirmwareFile(path.toStdString(), &img, &error)) {
-        message(QStringLiteral("无法载入 %1：%2").arg(QFileInfo(path).fileName(), QString::fromStdString(error)));
+        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), QCoreApplication::translate("orq", error.c_str())));
         return false;
     }
     UploadOptions opt;
@@ -306,33 +306,33 @@ bool FirmwarePage::loadFirmware(const QString& path) {
     int D = 0, F = 0;
     QString reason;
     if (!checkUpload(img, opt, &D, &F, &reason)) {
-        message(QStringLiteral("无法载入 %1：%2").arg(QFileInfo(path).fileName(), reason));
+        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), reason));
         return false;
     }
-    if (!img.hasHeader) message(QString::fromUtf8(text::kCustomFirmware));
-    binFileName->setText(QStringLiteral("固件名称：") + QFileInfo(path).fileName());
+    if (!img.hasHeader) message(QCoreApplication::translate("orq", text::kCustomFirmware));
+    binFileName->setText(QCoreApplication::translate("orq", "固件名称：") + QFileInfo(path).fileName());
     binFileName->setToolTip(QFileInfo(path).absoluteFilePath());
     if (img.hasHeader) {
-        if (const char* caption = firmwareHardwareCaption(img.hwType)) binHwType->setText(QString::fromUtf8(caption));
-        binHwVersion->setText(QStringLiteral("适用硬件版本：V") + QString::fromStdString(versionText(img.hwVersion)));
-        binSwVersion->setText(QStringLiteral("固件版本：V") + QString::fromStdString(versionText(img.swVersion)));
+        if (const char* name = hardwareName(img.hwType)) binHwType->setText(QCoreApplication::translate("orq", "适用硬件名称：") + QCoreApplication::translate("orq", name));
+        binHwVersion->setText(QCoreApplication::translate("orq", "适用硬件版本：V") + QString::fromStdString(versionText(img.hwVersion)));
+        binSwVersion->setText(QCoreApplication::translate("orq", "固件版本：V") + QString::fromStdString(versionText(img.swVersion)));
     } else {
         // The header values of the firmware before are kept, only not shown.
         img.hwType = firmware_.hwType;
         img.hwVersion = firmware_.hwVersion;
         img.swVersion = firmware_.swVersion;
-        binHwType->setText(QStringLiteral("适用硬件名称：无"));
-        binHwVersion->setText(QStringLiteral("适用硬件版本：无"));
-        binSwVersion->setText(QStringLiteral("固件版本：无"));
+        binHwType->setText(QCoreApplication::translate("orq", "适用硬件名称：无"));
+        binHwVersion->setText(QCoreApplication::translate("orq", "适用硬件版本：无"));
+        binSwVersion->setText(QCoreApplication::translate("orq", "固件版本：无"));
     }
-    binLength->setText(QStringLiteral("固件大小：") + QString::number(img.data.size()));
+    binLength->setText(QCoreApplication::translate("orq", "固件大小：") + QString::number(img.data.size()));
     firmware_ = std::move(img);
     return true;
 }
 
 void FirmwarePage::connectBoard() {
     Station& st = station();
-    st.AddLog(QString::fromUtf8(text::kConnecting));
+    st.AddLog(QCoreApplication::translate("orq", text::kConnecting));
     const Bytes enter = buildIapEnter();
     for (int i = 0; i < 12; ++i) st.link.LinkSend(enter);
 }
@@ -350,7 +350,7 @@ void FirmwarePage::setUploadControlsEnabled(bool on) {
 void FirmwarePage::startUpload() {
     Station& st = station();
     if (firmware_.data.empty()) {
-        message(QString::fromUtf8(text::kLoadFirmwareFirst));
+        message(QCoreApplication::translate("orq", text::kLoadFirmwareFirst));
         return;
     }
     if (!st.link.Link_OK) return;
@@ -384,9 +384,9 @@ void FirmwarePage::uploadEnded(UploadOutcome outcome, const QString& reason) {
     setUploadControlsEnabled(true);
     progress->setValue(0);
     emit uploadFinished(outcome != UploadOutcome::Failed);
-    if (outcome == UploadOutcome::Verified) message(QString::fromUtf8(text::kUpgradeDoneBox));
+    if (outcome == UploadOutcome::Verified) message(QCoreApplication::translate("orq", text::kUpgradeDoneBox));
     if (outcome == UploadOutcome::Unconfirmed)
-        message(QString::fromUtf8(text::kUpgradeDoneBox) + QStringLiteral("\n\n") + QString::fromUtf8(text::kNotConfirmed));
+        message(QCoreApplication::translate("orq", text::kUpgradeDoneBox) + QStringLiteral("\n\n") + QCoreApplication::translate("orq", text::kNotConfirmed));
 }
 
 // --- probe programming -------------------------------------------------
@@ -408,10 +408,10 @@ QString FirmwarePage::probeProgram(QString* missing) const {
     }
     if (found.isEmpty()) {
         *missing = probeSettings.openocd
-                       ? QStringLiteral("找不到烧写程序 OpenOCD（%1）。\n\n请安装 Debian 软件包 openocd，"
+                       ? QCoreApplication::translate("orq", "找不到烧写程序 OpenOCD（%1）。\n\n请安装 Debian 软件包 openocd，"
                                         "或在“烧写工具设置”中填写 openocd 的完整路径。")
                              .arg(configured)
-                       : QStringLiteral("找不到烧写程序 J-Link Commander（%1）。\n\n请安装 SEGGER 的 J-Link 软件包"
+                       : QCoreApplication::translate("orq", "找不到烧写程序 J-Link Commander（%1）。\n\n请安装 SEGGER 的 J-Link 软件包"
                                         "（提供 JLinkExe），或在“烧写工具设置”中填写 JLinkExe 的完整路径；"
                                         "使用 ST-Link 等其他烧写器时，请改用 OpenOCD。")
                              .arg(configured);
@@ -421,7 +421,7 @@ QString FirmwarePage::probeProgram(QString* missing) const {
 
 bool FirmwarePage::probeWrite(const QString& image, int target) {
     if (probe_->running()) {
-        message(QStringLiteral("%1 仍在运行，请等它结束。").arg(probe_->program()));
+        message(QCoreApplication::translate("orq", "%1 仍在运行，请等它结束。").arg(probe_->program()));
         return false;
     }
     QString missing;
@@ -440,7 +440,7 @@ bool FirmwarePage::probeWrite(const QString& image, int target) {
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             f.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
             !f.flush()) {
-            message(QStringLiteral("无法写入 %1：%2\n烧写没有开始。").arg(commandPath, f.errorString()));
+            message(QCoreApplication::translate("orq", "无法写入 %1：%2\n烧写没有开始。").arg(commandPath, f.errorString()));
             return false;
         }
         f.close();
@@ -448,7 +448,7 @@ bool FirmwarePage::probeWrite(const QString& image, int target) {
     }
     for (QPushButton* b : {openPilot, tauLabs, custom103, custom407}) b->setEnabled(false);
     probeOutput->clear();
-    const QString started = QStringLiteral("开始烧写：%1 %2").arg(program, arguments.join(QLatin1Char(' ')));
+    const QString started = QCoreApplication::translate("orq", "开始烧写：%1 %2").arg(program, arguments.join(QLatin1Char(' ')));
     probeOutput->appendPlainText(started);
     station().AddLog(started);
     probeWindow->show();
@@ -458,21 +458,21 @@ bool FirmwarePage::probeWrite(const QString& image, int target) {
 
 void FirmwarePage::writeCustom(int target) {
     const QString start = probeSettings.lastImage.isEmpty() ? station().PROGRAM_DATA_FILE : probeSettings.lastImage;
-    const QString path = askOpenName(QStringLiteral("选择要烧写的固件"),
-                                     QStringLiteral("ORQBootloader固件 (*.orqbl);;bin格式固件 (*.bin);;所有文件 (*)"), start);
+    const QString path = askOpenName(QCoreApplication::translate("orq", "选择要烧写的固件"),
+                                     QCoreApplication::translate("orq", "ORQBootloader固件 (*.orqbl);;bin格式固件 (*.bin);;所有文件 (*)"), start);
     if (path.isEmpty()) return;
     probeSettings.lastImage = path;
     probeWrite(path, target);
 }
 
 void FirmwarePage::writeFlightImage(bool openPilotImage) {
-    const QString second = openPilotImage ? QStringLiteral("烧写OpenPilot固件后，请使用ORQ官方提供的OpenPilot地面站！")
-                                          : QStringLiteral("烧写Taulabs固件后，请使用ORQ官方提供的Taulabs地面站！");
-    if (!confirm(kConfirmTitle, kConfirmText + QStringLiteral("\n\n") + second)) return;
+    const QString second = openPilotImage ? QCoreApplication::translate("orq", "烧写OpenPilot固件后，请使用ORQ官方提供的OpenPilot地面站！")
+                                          : QCoreApplication::translate("orq", "烧写Taulabs固件后，请使用ORQ官方提供的Taulabs地面站！");
+    if (!confirm(QCoreApplication::translate("orq", kConfirmTitle), QCoreApplication::translate("orq", kConfirmText) + QStringLiteral("\n\n") + second)) return;
     QString& last = openPilotImage ? probeSettings.lastOpenPilot : probeSettings.lastTauLabs;
-    const QString path = askOpenName(openPilotImage ? QStringLiteral("选择 Zerava OpenPilot 固件")
-                                                    : QStringLiteral("选择 Zerava TauLabs 固件"),
-                                     kImageFilter, last.isEmpty() ? station().PROGRAM_DATA_FILE : last);
+    const QString path = askOpenName(openPilotImage ? QCoreApplication::translate("orq", "选择 Zerava OpenPilot 固件")
+                                                    : QCoreApplication::translate("orq", "选择 Zerava TauLabs 固件"),
+                                     QCoreApplication::translate("orq", kImageFilter), last.isEmpty() ? station().PROGRAM_DATA_FILE : last);
     if (path.isEmpty()) return;
     last = path;
     probeWrite(path, kTargetF407);
@@ -480,19 +480,19 @@ void FirmwarePage::writeFlightImage(bool openPilotImage) {
 
 void FirmwarePage::showProbeTool() {
     const QString text = probeSettings.openocd
-                             ? QStringLiteral("烧写工具：OpenOCD（%1，%2）").arg(probeSettings.openocdProgram, probeSettings.openocdInterface)
-                             : QStringLiteral("烧写工具：J-Link Commander（%1）").arg(probeSettings.jlinkProgram);
+                             ? QCoreApplication::translate("orq", "烧写工具：OpenOCD（%1，%2）").arg(probeSettings.openocdProgram, probeSettings.openocdInterface)
+                             : QCoreApplication::translate("orq", "烧写工具：J-Link Commander（%1）").arg(probeSettings.jlinkProgram);
     for (QLabel* l : probeToolLabel) l->setText(text);
 }
 
 void FirmwarePage::editProbeSettings() {
     QDialog d(this);
-    d.setWindowTitle(QStringLiteral("烧写工具设置"));
+    d.setWindowTitle(QCoreApplication::translate("orq", "烧写工具设置"));
     auto* form = new QFormLayout(&d);
-    auto* jlink = new QRadioButton(QStringLiteral("J-Link Commander（SEGGER J-Link）"), &d);
-    auto* openocd = new QRadioButton(QStringLiteral("OpenOCD（ST-Link、J-Link、CMSIS-DAP 等）"), &d);
+    auto* jlink = new QRadioButton(QCoreApplication::translate("orq", "J-Link Commander（SEGGER J-Link）"), &d);
+    auto* openocd = new QRadioButton(QCoreApplication::translate("orq", "OpenOCD（ST-Link、J-Link、CMSIS-DAP 等）"), &d);
     (probeSettings.openocd ? openocd : jlink)->setChecked(true);
-    form->addRow(QStringLiteral("烧写程序："), jlink);
+    form->addRow(QCoreApplication::translate("orq", "烧写程序："), jlink);
     form->addRow(QString(), openocd);
     auto* jlinkPath = new QLineEdit(probeSettings.jlinkProgram, &d);
     auto* openocdPath = new QLineEdit(probeSettings.openocdProgram, &d);
@@ -501,10 +501,10 @@ void FirmwarePage::editProbeSettings() {
     iface->addItems({QStringLiteral("interface/stlink.cfg"), QStringLiteral("interface/jlink.cfg"),
                      QStringLiteral("interface/cmsis-dap.cfg")});
     iface->setCurrentText(probeSettings.openocdInterface);
-    form->addRow(QStringLiteral("JLinkExe："), jlinkPath);
-    form->addRow(QStringLiteral("openocd："), openocdPath);
-    form->addRow(QStringLiteral("OpenOCD 烧写器配置："), iface);
-    form->addRow(new QLabel(QStringLiteral("程序名不含路径时在 PATH 中查找。"), &d));
+    form->addRow(QCoreApplication::translate("orq", "JLinkExe："), jlinkPath);
+    form->addRow(QCoreApplication::translate("orq", "openocd："), openocdPath);
+    form->addRow(QCoreApplication::translate("orq", "OpenOCD 烧写器配置："), iface);
+    form->addRow(new QLabel(QCoreApplication::translate("orq", "程序名不含路径时在 PATH 中查找。"), &d));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
     connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,13 +49,13 @@ ProbeRun::ProbeRun(QObject* parent) : QObject(parent) {
     connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         takeOutput(true);
         const bool ok = status == QProcess::NormalExit && code == 0;
-        emit finished(ok, ok ? QStringLiteral("烧写成功：%1 正常结束").arg(program_)
+        emit finished(ok, ok ? QCoreApplication::translate("orq", "烧写成功：%1 正常结束").arg(program_)
                              : status == QProcess::NormalExit
-                                   ? QStringLiteral("烧写失败：%1 的退出码为 %2，请查看它的输出").arg(program_).arg(code)
-                                   : QStringLiteral("烧写失败：%1 异常结束").arg(program_));
+                                   ? QCoreApplication::translate("orq", "烧写失败：%1 的退出码为 %2，请查看它的输出").arg(program_).arg(code)
+                                   : QCoreApplication::translate("orq", "烧写失败：%1 异常结束").arg(program_));
     });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) emit finished(false, QStringLiteral("烧写失败：无法启动 %1").arg(program_));
+        if (e == QProcess::FailedToStart) emit finished(false, QCoreApplication::translate("orq", "烧写失败：无法启动 %1").arg(program_));
     });
 }
 

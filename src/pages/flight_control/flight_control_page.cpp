@@ -1,5 +1,6 @@
 #include "flight_control_page.h"
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,7 @@ FlightControlPage::FlightControlPage(Station& st, QWidget* parent) : Page(st, pa
     setObjectName(QStringLiteral("TForm_control"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* notice = new QLabel(QStringLiteral("注意：请先插入摇杆，再打开“飞行控制”开关。摇杆可以随时插拔，拔出后摇杆通道回到中位。"), this);
+    auto* notice = new QLabel(QCoreApplication::translate("orq", "注意：请先插入摇杆，再打开“飞行控制”开关。摇杆可以随时插拔，拔出后摇杆通道回到中位。"), this);
     notice->setStyleSheet(QStringLiteral("color: #e0a030; font-weight: bold;"));
     top->addWidget(notice, 1);
     controller = new QLabel(this);
@@ -55,7 +56,7 @@ FlightControlPage::FlightControlPage(Station& st, QWidget* parent) : Page(st, pa
     grid->setRowStretch(1, 1);
     v->addLayout(grid, 1);
 
-    auto* stick = new QGroupBox(QStringLiteral("摇杆数据"), this);
+    auto* stick = new QGroupBox(QCoreApplication::translate("orq", "摇杆数据"), this);
     auto* sg = new QGridLayout(stick);
     for (int c = 0; c < kRcChannels; ++c) {
         const QString lower = QString::fromLatin1(rcChannelName(c)).toLower();
@@ -63,22 +64,22 @@ FlightControlPage::FlightControlPage(Station& st, QWidget* parent) : Page(st, pa
         axis[c]->setObjectName(QStringLiteral("cbb_joy_") + lower);
         axis[c]->setProperty("compact", true);
         for (int a = 0; a < kRcAxes; ++a) axis[c]->addItem(QString::fromLatin1(rcAxisName(a)));
-        reverse[c] = new QCheckBox(QStringLiteral("数据反向"), stick);
+        reverse[c] = new QCheckBox(QCoreApplication::translate("orq", "数据反向"), stick);
         reverse[c]->setObjectName(QStringLiteral("chk_joy_f_") + lower);
         sg->addWidget(axis[c], 0, c);
         sg->addWidget(reverse[c], 1, c);
     }
     v->addWidget(stick);
 
-    auto* buttons = new QGroupBox(QStringLiteral("按键数据"), this);
+    auto* buttons = new QGroupBox(QCoreApplication::translate("orq", "按键数据"), this);
     auto* bg = new QGridLayout(buttons);
     for (int a = 0; a < 6; ++a) {
-        auto* box = new QGroupBox(QStringLiteral("AUX%1 控制方式").arg(a + 1), buttons);
+        auto* box = new QGroupBox(QCoreApplication::translate("orq", "AUX%1 控制方式").arg(a + 1), buttons);
         box->setObjectName(QStringLiteral("rdg_control_type_aux%1").arg(a + 1));
         auto* bl = new QGridLayout(box);
         mode[a] = new QButtonGroup(this);
-        auto* byStick = new QRadioButton(QStringLiteral("摇杆"), box);
-        auto* byButton = new QRadioButton(QStringLiteral("按键"), box);
+        auto* byStick = new QRadioButton(QCoreApplication::translate("orq", "摇杆"), box);
+        auto* byButton = new QRadioButton(QCoreApplication::translate("orq", "按键"), box);
         mode[a]->addButton(byStick, 0);
         mode[a]->addButton(byButton, 1);
         byStick->setChecked(true);
@@ -117,9 +118,9 @@ FlightControlPage::~FlightControlPage() = default;
 
 void FlightControlPage::showController(const QString& name) {
     if (!input_->available())
-        controller->setText(QStringLiteral("摇杆：不可用（SDL未能启动）"));
+        controller->setText(QCoreApplication::translate("orq", "摇杆：不可用（SDL未能启动）"));
     else
-        controller->setText(name.isEmpty() ? QStringLiteral("摇杆：未连接") : QStringLiteral("摇杆：") + name);
+        controller->setText(name.isEmpty() ? QCoreApplication::translate("orq", "摇杆：未连接") : QCoreApplication::translate("orq", "摇杆：") + name);
 }
 
 void FlightControlPage::setMapping(const RcMapping& m) {

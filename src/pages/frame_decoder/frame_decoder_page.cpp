@@ -1,5 +1,6 @@
 #include "frame_decoder_page.h"
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,17 +49,17 @@ FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, pare
     auto* lv = new QHBoxLayout(left);
     lv->setContentsMargins(0, 0, 0, 0);
 
-    auto* frames = new QGroupBox(QStringLiteral("帧格式设置"), left);
+    auto* frames = new QGroupBox(QCoreApplication::translate("orq", "帧格式设置"), left);
     auto* fv = new QVBoxLayout(frames);
     frameTabs = numberTabs(kUserFrames, "TabControl_framenum", frames);
     fv->addWidget(frameTabs);
     auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("帧头：AAAA"), frames));
+    head->addWidget(new QLabel(QCoreApplication::translate("orq", "帧头：AAAA"), frames));
     frameFunction = new QLabel(frames);
     frameFunction->setObjectName(QStringLiteral("lbl_frame_fun"));
     head->addWidget(frameFunction);
-    frameEnable = new QCheckBox(QStringLiteral("使能该帧"), frames);
-    frameShow = new QCheckBox(QStringLiteral("显示该帧"), frames);
+    frameEnable = new QCheckBox(QCoreApplication::translate("orq", "使能该帧"), frames);
+    frameShow = new QCheckBox(QCoreApplication::translate("orq", "显示该帧"), frames);
     head->addWidget(frameEnable);
     head->addWidget(frameShow);
     head->addStretch(1);
@@ -77,12 +78,12 @@ FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, pare
         types->addWidget(c, row, col * 2 + 1);
     }
     fv->addLayout(types);
-    saveButton = new QPushButton(QStringLiteral("保存设置"), frames);
-    saveButton->setToolTip(QStringLiteral("设置在保存后生效（切换标签也会保存）"));
+    saveButton = new QPushButton(QCoreApplication::translate("orq", "保存设置"), frames);
+    saveButton->setToolTip(QCoreApplication::translate("orq", "设置在保存后生效（切换标签也会保存）"));
     fv->addWidget(saveButton);
     lv->addWidget(frames, 3);
 
-    auto* containers = new QGroupBox(QStringLiteral("数据容器设置"), left);
+    auto* containers = new QGroupBox(QCoreApplication::translate("orq", "数据容器设置"), left);
     auto* cv = new QVBoxLayout(containers);
     dataTabs = numberTabs(20, "TabControl_datanum", containers);
     cv->addWidget(dataTabs);
@@ -90,17 +91,17 @@ FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, pare
     cv->addLayout(ch, 1);
     auto* dv = new QVBoxLayout;
     ch->addLayout(dv);
-    auto* sourceBox = new QGroupBox(QStringLiteral("数据来源"), containers);
+    auto* sourceBox = new QGroupBox(QCoreApplication::translate("orq", "数据来源"), containers);
     auto* sg = new QGridLayout(sourceBox);
     dataSource = new QButtonGroup(this);
     for (int k = 0; k < kUserFrames; ++k) {
-        auto* r = new QRadioButton(QStringLiteral("帧%1").arg(k + 1), sourceBox);
+        auto* r = new QRadioButton(QCoreApplication::translate("orq", "帧%1").arg(k + 1), sourceBox);
         dataSource->addButton(r, k);
         sg->addWidget(r, k / 5, k % 5);
         sg->setVerticalSpacing(2);
     }
     dv->addWidget(sourceBox);
-    auto* positionBox = new QGroupBox(QStringLiteral("数据位置"), containers);
+    auto* positionBox = new QGroupBox(QCoreApplication::translate("orq", "数据位置"), containers);
     auto* pg = new QGridLayout(positionBox);
     pg->setVerticalSpacing(2);
     dataPosition = new QButtonGroup(this);
@@ -115,10 +116,10 @@ FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, pare
     funFrameShow->setObjectName(QStringLiteral("sSlider_funframeshow"));
     errCodeShow = new SwitchButton(containers);
     errCodeShow->setObjectName(QStringLiteral("sSlider_errcodeshow"));
-    switches->addWidget(new QLabel(QStringLiteral("功能帧显示"), containers));
+    switches->addWidget(new QLabel(QCoreApplication::translate("orq", "功能帧显示"), containers));
     switches->addWidget(funFrameShow);
     switches->addSpacing(16);
-    switches->addWidget(new QLabel(QStringLiteral("误码显示"), containers));
+    switches->addWidget(new QLabel(QCoreApplication::translate("orq", "误码显示"), containers));
     switches->addWidget(errCodeShow);
     switches->addStretch(1);
     dv->addLayout(switches);
@@ -176,7 +177,7 @@ void FrameDecoderPage::loadFrame(int k) {
     const UserFrameTables& t = tables();
     frameEnable->setChecked(t.USER_FRAME_ENABLE[k]);
     frameShow->setChecked(t.USER_FRAME_SHOW[k]);
-    frameFunction->setText(QStringLiteral("功能码：%1").arg(0xF1 + k, 2, 16, QLatin1Char('0')).toUpper());
+    frameFunction->setText(QCoreApplication::translate("orq", "功能码：%1").arg(0xF1 + k, 2, 16, QLatin1Char('0')).toUpper());
     for (int j = 0; j < kUserFields; ++j) {
         const int32_t type = t.USER_FRAME_TYPE[k][j];
         fieldType[j]->setCurrentIndex(type >= UF_UINT8 && type <= UF_FLOAT ? type : -1);

@@ -1,5 +1,6 @@
 #include "help_page.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -8,7 +9,7 @@
 namespace orq {
 
 QString HelpPage::exampleCodeNotice() {
-    return QStringLiteral("示例代码仅供参考，具体使用还请参考协议和对应下位机程序！");
+    return QCoreApplication::translate("orq", "示例代码仅供参考，具体使用还请参考协议和对应下位机程序！");
 }
 
 HelpPage::HelpPage(Station& station, QWidget* parent) : Page(station, parent) {
@@ -17,8 +18,7 @@ HelpPage::HelpPage(Station& station, QWidget* parent) : Page(station, parent) {
     text->setReadOnly(true);
     text->setOpenExternalLinks(false);
     text->setLineWrapMode(QTextEdit::WidgetWidth);
-    text->setHtml(QStringLiteral(
-        "<h2>欢迎使用ORQzu地面站！</h2>"
+    text->setHtml(QCoreApplication::translate("orq", "<h2>欢迎使用ORQzu地面站！</h2>"
         "<p>本程序的说明文档随程序一同提供：每个页面的帮助文档可通过状态栏右下角的帮助按钮打开，"
         "通信协议文档与下位机示例代码在“程序设置”页。本程序没有另设网站、论坛或网店；讨论群暂无。</p>"
         "<h3>地面站的四个特点</h3><ol>"
@@ -47,10 +47,10 @@ HelpPage::HelpPage(Station& station, QWidget* parent) : Page(station, parent) {
         "<li><b>固件升级失败？</b> 需配合ORQ的Bootloader使用，无线链路请选择较小的帧长度。</li>"
         "<li><b>USB HID设备无法打开？</b> Linux下需要对 /dev/hidraw* 有读写权限（udev规则）。</li>"
         "<li><b>设置保存在哪里？</b> 在“文档”目录下的 ORQ_TC 文件夹中（MainSet.INI 等）。</li></ol>"));
-    auto* btn = new QPushButton(QStringLiteral("打开示例代码"), this);
+    auto* btn = new QPushButton(QCoreApplication::translate("orq", "打开示例代码"), this);
     btn->setObjectName(QStringLiteral("btn_open_example"));
     connect(btn, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(this, QStringLiteral("提示"), exampleCodeNotice());
+        QMessageBox::information(this, QCoreApplication::translate("orq", "提示"), exampleCodeNotice());
     });
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(text, 1);

@@ -1,5 +1,6 @@
 #include "mavlink_page.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,7 +18,7 @@ MavlinkPage::MavlinkPage(Station& st, QWidget* parent) : Page(st, parent) {
     setObjectName(QStringLiteral("TForm_mavlink"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("信号强度"), this));
+    top->addWidget(new QLabel(QCoreApplication::translate("orq", "信号强度"), this));
     signal = new QProgressBar(this);
     signal->setObjectName(QStringLiteral("RzProgressBar_xhqd"));
     signal->setRange(0, 100);
@@ -25,7 +26,7 @@ MavlinkPage::MavlinkPage(Station& st, QWidget* parent) : Page(st, parent) {
     top->addWidget(signal, 1);
     v->addLayout(top);
     counts = new QLabel(this);
-    counts->setToolTip(QStringLiteral("在“程序设置”中打开“MavLink”开关后，地面站在接收数据中查找光流传感器的MAVLink 1/2消息"
+    counts->setToolTip(QCoreApplication::translate("orq", "在“程序设置”中打开“MavLink”开关后，地面站在接收数据中查找光流传感器的MAVLink 1/2消息"
                                       "（HEARTBEAT、OPTICAL_FLOW、OPTICAL_FLOW_RAD），逐条校验CRC"));
     v->addWidget(counts);
     v->addStretch(1);
@@ -78,7 +79,7 @@ void MavlinkPage::show() {
         put(std::string(name) == "time_usec" ? "flow_rad_time_usec" : name, value);
     });
     signal->setValue(m.signalPercent());
-    setTextIfChanged(counts, QStringLiteral("消息 %1（MAVLink 2：%2）  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  "
+    setTextIfChanged(counts, QCoreApplication::translate("orq", "消息 %1（MAVLink 2：%2）  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  "
                                             "CRC错误 %6  其他消息 %7  最后序号 %8")
                                  .arg(m.messages)
                                  .arg(m.messagesV2)

@@ -1,5 +1,6 @@
 #include "pid_settings_page.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -34,15 +35,15 @@ const QString kNamesFile = QStringLiteral("PIDNAME.INI");
 PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent) {
     setObjectName(QStringLiteral("TForm_set"));
     askSaveName = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("保存PID"), station().dataPath(QStringLiteral("PID.txt")),
-                                            QStringLiteral("PID文件 (*.txt);;所有文件 (*)"));
+        return QFileDialog::getSaveFileName(this, QCoreApplication::translate("orq", "保存PID"), station().dataPath(QStringLiteral("PID.txt")),
+                                            QCoreApplication::translate("orq", "PID文件 (*.txt);;所有文件 (*)"));
     };
     askOpenName = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("载入PID"), station().PROGRAM_DATA_FILE,
-                                            QStringLiteral("PID文件 (*.txt);;所有文件 (*)"));
+        return QFileDialog::getOpenFileName(this, QCoreApplication::translate("orq", "载入PID"), station().PROGRAM_DATA_FILE,
+                                            QCoreApplication::translate("orq", "PID文件 (*.txt);;所有文件 (*)"));
     };
     auto* v = new QVBoxLayout(this);
-    auto* pid = new QGroupBox(QStringLiteral("PID设置"), this);
+    auto* pid = new QGroupBox(QCoreApplication::translate("orq", "PID设置"), this);
     auto* grid = new QGridLayout(pid);
     grid->setHorizontalSpacing(6);
     static const char* const kInitialNames[3] = {"ROL", "PIT", "YAW"};
@@ -77,13 +78,13 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
     v->addWidget(pid);
 
     auto* middle = new QHBoxLayout;
-    auto* cal = new QGroupBox(QStringLiteral("传感器校准"), this);
+    auto* cal = new QGroupBox(QCoreApplication::translate("orq", "传感器校准"), this);
     auto* cl = new QGridLayout(cal);
-    const char* const calCaptions[4] = {"陀螺仪校准", "加速度校准", "罗盘校准", "气压计校准"};
+    const char* const calCaptions[4] = {QT_TRANSLATE_NOOP("orq", "陀螺仪校准"), QT_TRANSLATE_NOOP("orq", "加速度校准"), QT_TRANSLATE_NOOP("orq", "罗盘校准"), QT_TRANSLATE_NOOP("orq", "气压计校准")};
     const char* const calNames[4] = {"btn_cal_gyr", "btn_cal_acc", "btn_cal_mag", "btn_cal_bar"};
     const uint8_t calCommands[4] = {cmd1::GYRO_CAL, cmd1::ACC_CAL, cmd1::MAG_CAL, cmd1::BARO_CAL};
     for (int i = 0; i < 4; ++i) {
-        calButton[i] = new QPushButton(QString::fromUtf8(calCaptions[i]), cal);
+        calButton[i] = new QPushButton(QCoreApplication::translate("orq", calCaptions[i]), cal);
         calButton[i]->setObjectName(QLatin1String(calNames[i]));
         const uint8_t command = calCommands[i];
         connect(calButton[i], &QPushButton::clicked, this, [this, command] { station().SendCommand1(command); });
@@ -93,21 +94,21 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
 
     // The flight modes are shown as the board's modes are laid out; nothing
     // fills or sends them.
-    auto* modes = new QGroupBox(QStringLiteral("飞行模式"), this);
+    auto* modes = new QGroupBox(QCoreApplication::translate("orq", "飞行模式"), this);
     auto* ml = new QGridLayout(modes);
     for (int row = 0; row < 4; ++row) {
         ml->addWidget(new QLabel(QStringLiteral("AUX%1").arg(row + 1), modes), row, 0);
-        ml->addWidget(new QLabel(QStringLiteral("模式"), modes), row, 1);
+        ml->addWidget(new QLabel(QCoreApplication::translate("orq", "模式"), modes), row, 1);
         for (int m = 0; m < 3; ++m) {
             auto* c = new QComboBox(modes);
-            c->addItem(QStringLiteral("模式%1").arg(m + 1));
+            c->addItem(QCoreApplication::translate("orq", "模式%1").arg(m + 1));
             ml->addWidget(c, row, 2 + m);
         }
         auto* slider = new QSlider(Qt::Horizontal, modes);
         slider->setRange(1000, 2000);
         slider->setValue(1500);
-        auto* val = new QLabel(QStringLiteral("Val： %1").arg(1500), modes);
-        connect(slider, &QSlider::valueChanged, val, [val](int x) { val->setText(QStringLiteral("Val： %1").arg(x)); });
+        auto* val = new QLabel(QCoreApplication::translate("orq", "Val： %1").arg(1500), modes);
+        connect(slider, &QSlider::valueChanged, val, [val](int x) { val->setText(QCoreApplication::translate("orq", "Val： %1").arg(x)); });
         ml->addWidget(slider, row, 5);
         ml->addWidget(val, row, 6);
     }
@@ -115,7 +116,7 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
 
     // The trims of roll and pitch: a group the board's firmware does not use,
     // kept hidden.
-    auto* trim = new QGroupBox(QStringLiteral("姿态微调"), this);
+    auto* trim = new QGroupBox(QCoreApplication::translate("orq", "姿态微调"), this);
     auto* tl = new QGridLayout(trim);
     auto trimRow = [&](int row, const QString& caption, float FlightRecord::*field) {
         tl->addWidget(new QLabel(caption, trim), row, 0);
@@ -150,14 +151,14 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
         foot->addWidget(b);
         return b;
     };
-    writeButton = button(QStringLiteral("写入飞控"), "btn_write_set");
-    readButton = button(QStringLiteral("读取飞控"), "btn_read_set");
-    resetButton = button(QStringLiteral("恢复默认值"), "btn_reset");
+    writeButton = button(QCoreApplication::translate("orq", "写入飞控"), "btn_write_set");
+    readButton = button(QCoreApplication::translate("orq", "读取飞控"), "btn_read_set");
+    resetButton = button(QCoreApplication::translate("orq", "恢复默认值"), "btn_reset");
     foot->addSpacing(30);
-    saveFileButton = button(QStringLiteral("保存到文件"), "btn_pid_save");
-    loadFileButton = button(QStringLiteral("从文件载入"), "btn_pid_load");
-    saveFileButton->setToolTip(QStringLiteral("把18组PID存为文本文件（每行“组号 P I D”），可备份或分享，也可用 orq pid write 写入"));
-    loadFileButton->setToolTip(QStringLiteral("载入“组号 P I D”格式的PID文件（orq pid read 的输出也可以）"));
+    saveFileButton = button(QCoreApplication::translate("orq", "保存到文件"), "btn_pid_save");
+    loadFileButton = button(QCoreApplication::translate("orq", "从文件载入"), "btn_pid_load");
+    saveFileButton->setToolTip(QCoreApplication::translate("orq", "把18组PID存为文本文件（每行“组号 P I D”），可备份或分享，也可用 orq pid write 写入"));
+    loadFileButton->setToolTip(QCoreApplication::translate("orq", "载入“组号 P I D”格式的PID文件（orq pid read 的输出也可以）"));
     v->addLayout(foot);
     connect(writeButton, &QPushButton::clicked, this, &PidSettingsPage::writeToBoard);
     connect(readButton, &QPushButton::clicked, this, [this] { station().SendCommand2(cmd2::READ_PID); });
@@ -166,13 +167,13 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
         const QString path = askSaveName();
         QString error;
         if (!path.isEmpty() && !savePidFile(path, &error))
-            QMessageBox::warning(this, QStringLiteral("ORQzu地面站"), error);
+            QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
     });
     connect(loadFileButton, &QPushButton::clicked, this, [this] {
         const QString path = askOpenName();
         QString error;
         if (!path.isEmpty() && !loadPidFile(path, &error))
-            QMessageBox::warning(this, QStringLiteral("ORQzu地面站"), error);
+            QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
     });
 
     IniFile ini;
@@ -237,8 +238,8 @@ bool PidSettingsPage::savePidFile(const QString& path, QString* error) const {
     FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
     const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const int err = errno;
-    if (f && std::fclose(f) != 0) return *error = QStringLiteral("无法写入 %1").arg(path), false;
-    if (!ok) *error = QStringLiteral("无法写入 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(err)));
+    if (f && std::fclose(f) != 0) return *error = QCoreApplication::translate("orq", "无法写入 %1").arg(path), false;
+    if (!ok) *error = QCoreApplication::translate("orq", "无法写入 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(err)));
     return ok;
 }
 
@@ -252,7 +253,7 @@ bool PidSettingsPage::loadPidFile(const QString& path, QString* error) {
     }
     if (!parsePidText(text, &v, &err, names)) {
         // Nothing is changed by a file that is not a PID set.
-        *error = QStringLiteral("%1 不是有效的PID文件，%2").arg(path, QString::fromStdString(err));
+        *error = QCoreApplication::translate("orq", "%1 不是有效的PID文件，%2").arg(path, QString::fromStdString(err));
         return false;
     }
     setValues(v);

@@ -1,5 +1,8 @@
 #include "settings_page.h"
 
+#include <QLocale>
+
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,6 +23,7 @@
 #include "number_text.h"
 #include "station.h"
 #include "widgets.h"
+#include "language.h"
 
 namespace orq {
 
@@ -58,7 +62,7 @@ ProgramSettingsPage::ProgramSettingsPage(Station& st, QWidget* parent) : Page(st
     logo->setObjectName(QStringLiteral("logo"));
     logo->setIcon(window()->windowIcon());
     logo->setIconSize(QSize(96, 96));
-    logo->setText(QStringLiteral("  ORQzu地面站"));
+    logo->setText(QCoreApplication::translate("orq", "  ORQzu地面站"));
     connect(logo, &QPushButton::clicked, this, [this] { station().OpenWebLink(address::kSite); });
     right->addWidget(logo);
     right->addWidget(buildDeviceInfo());
@@ -81,15 +85,15 @@ ProgramSettingsPage::ProgramSettingsPage(Station& st, QWidget* parent) : Page(st
 }
 
 QWidget* ProgramSettingsPage::buildLinkGroup() {
-    linkGroup = new QGroupBox(QStringLiteral("通信连接设置"), this);
+    linkGroup = new QGroupBox(QCoreApplication::translate("orq", "通信连接设置"), this);
     linkGroup->setObjectName(QStringLiteral("gpb_linkset"));
     auto* lg = new QGridLayout(linkGroup);
-    auto* modeBox = new QGroupBox(QStringLiteral("连接方式"), linkGroup);
+    auto* modeBox = new QGroupBox(QCoreApplication::translate("orq", "连接方式"), linkGroup);
     auto* mh = new QHBoxLayout(modeBox);
     linkKind = new QButtonGroup(this);
     linkKind->setObjectName(QStringLiteral("rdg_linkmode"));
     for (int i = 0; i < kKindCount; ++i) {
-        auto* r = new QRadioButton(i == 4 ? QStringLiteral("回放") : QString::fromLatin1(kLinkKinds[i]), modeBox);
+        auto* r = new QRadioButton(i == 4 ? QCoreApplication::translate("orq", "回放") : QString::fromLatin1(kLinkKinds[i]), modeBox);
         r->setObjectName(QStringLiteral("rdb_link_") + QLatin1String(kLinkKinds[i]));
         linkKind->addButton(r, i);
         mh->addWidget(r);
@@ -98,9 +102,9 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     connect(linkKind, &QButtonGroup::idToggled, this, [this] { pushLinkSettings(); });
     lg->addWidget(modeBox, 0, 0, 1, 2);
 
-    auto* com = new QGroupBox(QStringLiteral("串口设置"), linkGroup);
+    auto* com = new QGroupBox(QCoreApplication::translate("orq", "串口设置"), linkGroup);
     auto* cg = new QGridLayout(com);
-    cg->addWidget(new QLabel(QStringLiteral("端口号"), com), 0, 0);
+    cg->addWidget(new QLabel(QCoreApplication::translate("orq", "端口号"), com), 0, 0);
     portBox = new RefreshingComboBox(com);
     portBox->setObjectName(QStringLiteral("nrDeviceBox_com"));
     portBox->setEditable(true);  // a pseudo-terminal is never listed: its path can be typed
@@ -111,7 +115,7 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     };
     connect(portBox, &QComboBox::currentTextChanged, this, [this] { pushLinkSettings(); });
     cg->addWidget(portBox, 0, 1);
-    cg->addWidget(new QLabel(QStringLiteral("波特率"), com), 1, 0);
+    cg->addWidget(new QLabel(QCoreApplication::translate("orq", "波特率"), com), 1, 0);
     baudBox = new QComboBox(com);
     baudBox->setObjectName(QStringLiteral("cbb_baud"));
     baudBox->setEditable(true);
@@ -138,18 +142,18 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
         (*port)->setRange(0, 65535);
         (*port)->setButtonSymbols(QAbstractSpinBox::NoButtons);
         (*port)->setObjectName(QStringLiteral("spn_%1_port").arg(name));
-        gl->addWidget(new QLabel(QStringLiteral("端口"), g));
+        gl->addWidget(new QLabel(QCoreApplication::translate("orq", "端口"), g));
         gl->addWidget(*port);
         for (int i = 0; i < 4; ++i) connect(ip[i], &QSpinBox::valueChanged, this, [this] { pushLinkSettings(); });
         connect(*port, &QSpinBox::valueChanged, this, [this] { pushLinkSettings(); });
         return g;
     };
-    lg->addWidget(netGroup(QStringLiteral("UDP设置"), udpIp, &udpPort, QStringLiteral("udp")), 2, 0);
-    lg->addWidget(netGroup(QStringLiteral("TCP设置"), tcpIp, &tcpPort, QStringLiteral("tcp")), 2, 1);
+    lg->addWidget(netGroup(QCoreApplication::translate("orq", "UDP设置"), udpIp, &udpPort, QStringLiteral("udp")), 2, 0);
+    lg->addWidget(netGroup(QCoreApplication::translate("orq", "TCP设置"), tcpIp, &tcpPort, QStringLiteral("tcp")), 2, 1);
 
-    auto* hid = new QGroupBox(QStringLiteral("USB_HID设置"), linkGroup);
+    auto* hid = new QGroupBox(QCoreApplication::translate("orq", "USB_HID设置"), linkGroup);
     auto* hg = new QGridLayout(hid);
-    hg->addWidget(new QLabel(QStringLiteral("设备："), hid), 0, 0);
+    hg->addWidget(new QLabel(QCoreApplication::translate("orq", "设备："), hid), 0, 0);
     hidBox = new RefreshingComboBox(hid);
     hidBox->setObjectName(QStringLiteral("nrDeviceBox_hid"));
     hidBox->onDropDown = [this] { refreshHidDevices(); };
@@ -164,31 +168,31 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     hidPid->setReadOnly(true);
     hg->addWidget(hidVid, 1, 0);
     hg->addWidget(hidPid, 1, 1);
-    hidName = new QLabel(QStringLiteral("未知"), hid);
+    hidName = new QLabel(QCoreApplication::translate("orq", "未知"), hid);
     hidName->setObjectName(QStringLiteral("lbl_hid_hwname"));
     hg->addWidget(hidName, 1, 2);
-    hidSearch = new QPushButton(QStringLiteral("搜索"), hid);
+    hidSearch = new QPushButton(QCoreApplication::translate("orq", "搜索"), hid);
     hidSearch->setObjectName(QStringLiteral("btn_hid_scan"));
     connect(hidSearch, &QPushButton::clicked, this, [this] { searchHidDevices(); });
     hg->addWidget(hidSearch, 1, 3);
     lg->addWidget(hid, 1, 1);
 
-    auto* replay = new QGroupBox(QStringLiteral("回放设置"), linkGroup);
+    auto* replay = new QGroupBox(QCoreApplication::translate("orq", "回放设置"), linkGroup);
     auto* rg = new QHBoxLayout(replay);
     replayFile = new QLineEdit(replay);
     replayFile->setObjectName(QStringLiteral("edt_replay_file"));
-    replayFile->setPlaceholderText(QStringLiteral("录制文件（.orqcap）或原始字节文件"));
+    replayFile->setPlaceholderText(QCoreApplication::translate("orq", "录制文件（.orqcap）或原始字节文件"));
     connect(replayFile, &QLineEdit::textChanged, this, [this] { pushLinkSettings(); });
     rg->addWidget(replayFile, 1);
     auto* browse = new QPushButton(QStringLiteral("..."), replay);
     browse->setObjectName(QStringLiteral("btn_replay_file"));
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("选择回放文件"), station().dataPath(QString()),
-                                                       QStringLiteral("录制文件 (*.orqcap);;所有文件 (*)"));
+        const QString f = QFileDialog::getOpenFileName(this, QCoreApplication::translate("orq", "选择回放文件"), station().dataPath(QString()),
+                                                       QCoreApplication::translate("orq", "录制文件 (*.orqcap);;所有文件 (*)"));
         if (!f.isEmpty()) replayFile->setText(f);
     });
     rg->addWidget(browse);
-    rg->addWidget(new QLabel(QStringLiteral("速度"), replay));
+    rg->addWidget(new QLabel(QCoreApplication::translate("orq", "速度"), replay));
     replaySpeed = new QComboBox(replay);
     replaySpeed->setObjectName(QStringLiteral("cbb_replay_speed"));
     replaySpeed->addItems(ReplayTransport::speedNames());
@@ -199,7 +203,7 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
 }
 
 QWidget* ProgramSettingsPage::buildHostGroup() {
-    auto* host = new QGroupBox(QStringLiteral("上位机设置"), this);
+    auto* host = new QGroupBox(QCoreApplication::translate("orq", "上位机设置"), this);
     auto* hostL = new QGridLayout(host);
     auto sw = [&](const QString& label, const char* name, int row, int col) {
         auto* s = new SwitchButton(host);
@@ -208,10 +212,10 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
         hostL->addWidget(s, row, col * 2 + 1);
         return s;
     };
-    sumCheckSwitch = sw(QStringLiteral("数据校验"), "sSlider_datasumcheck", 0, 0);
+    sumCheckSwitch = sw(QCoreApplication::translate("orq", "数据校验"), "sSlider_datasumcheck", 0, 0);
     mavlinkSwitch = sw(QStringLiteral("MavLink"), "sSlider_mavlink", 0, 1);
-    flightControlSwitch = sw(QStringLiteral("飞行控制"), "sSlider_flycontrol", 1, 0);
-    visionSwitch = sw(QStringLiteral("视觉控制"), "sSlider_camcontrol", 1, 1);
+    flightControlSwitch = sw(QCoreApplication::translate("orq", "飞行控制"), "sSlider_flycontrol", 1, 0);
+    visionSwitch = sw(QCoreApplication::translate("orq", "视觉控制"), "sSlider_camcontrol", 1, 1);
     sumCheckSwitch->setChecked(true);
     // The receive path follows the checksum and MAVLink switches for every
     // chunk, whoever moves them.
@@ -222,9 +226,9 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     connect(flightControlSwitch, &QAbstractButton::clicked, this, [this](bool on) { station().setFlightControl(on); });
     connect(visionSwitch, &QAbstractButton::clicked, this, [this](bool on) { station().setVisionControl(on); });
 
-    auto* proto = new QPushButton(QStringLiteral("通信协议"), host);
-    auto* example = new QPushButton(QStringLiteral("通信协议下位机示例代码"), host);
-    auto* notice = new QPushButton(QStringLiteral("特别提醒"), host);
+    auto* proto = new QPushButton(QCoreApplication::translate("orq", "通信协议"), host);
+    auto* example = new QPushButton(QCoreApplication::translate("orq", "通信协议下位机示例代码"), host);
+    auto* notice = new QPushButton(QCoreApplication::translate("orq", "特别提醒"), host);
     notice->setObjectName(QStringLiteral("btn_attention"));
     connect(proto, &QPushButton::clicked, this,
             [this] { openDocument(QStringLiteral("ORQ_XIEYI"), QStringLiteral("ORQ_XIEYI.xlsx")); });
@@ -237,40 +241,57 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     hostL->addWidget(proto, 2, 0, 1, 2);
     hostL->addWidget(example, 2, 2, 1, 2);
     hostL->addWidget(notice, 3, 0, 1, 2);
-    auto* model = new QGroupBox(QStringLiteral("3D模型"), host);
+    auto* model = new QGroupBox(QCoreApplication::translate("orq", "3D模型"), host);
     auto* ml = new QHBoxLayout(model);
     modelChoice = new QButtonGroup(this);
     modelChoice->setObjectName(QStringLiteral("rgp_3dmx"));
     for (int i = 0; i < 2; ++i) {
-        auto* r = new QRadioButton(i == 0 ? QStringLiteral("模型1") : QStringLiteral("模型2"), model);
+        auto* r = new QRadioButton(i == 0 ? QCoreApplication::translate("orq", "模型1") : QCoreApplication::translate("orq", "模型2"), model);
         modelChoice->addButton(r, i);
         ml->addWidget(r);
     }
     modelChoice->button(0)->setChecked(true);
     connect(modelChoice, &QButtonGroup::idClicked, this, [this](int id) { station().setModel3d(id); });
     hostL->addWidget(model, 3, 2, 2, 2);
-    reconnectSwitch = sw(QStringLiteral("拔出后自动重连"), "sSlider_reconnect", 4, 0);
-    reconnectSwitch->setToolTip(QStringLiteral("USB串口或HID设备拔出后60秒内重新插入时自动重新连接"));
+    reconnectSwitch = sw(QCoreApplication::translate("orq", "拔出后自动重连"), "sSlider_reconnect", 4, 0);
+    reconnectSwitch->setToolTip(QCoreApplication::translate("orq", "USB串口或HID设备拔出后60秒内重新插入时自动重新连接"));
     reconnectSwitch->setChecked(true);
     connect(reconnectSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().setAutoReconnect(on); });
+    // Each language is named in itself, so that a user who cannot read the
+    // current one still finds their own.
+    auto* languageRow = new QHBoxLayout;
+    languageRow->addWidget(new QLabel(QCoreApplication::translate("orq", "界面语言 / Language"), host));
+    languageBox = new QComboBox(host);
+    languageBox->setObjectName(QStringLiteral("cbb_language"));
+    languageBox->addItem(QCoreApplication::translate("orq", "跟随系统"), QStringLiteral("auto"));
+    languageBox->addItem(QStringLiteral("中文"), QStringLiteral("zh"));
+    languageBox->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    languageBox->setToolTip(QCoreApplication::translate("orq", "重新启动地面站后生效"));
+    connect(languageBox, &QComboBox::activated, this, [this] {
+        const QString now = resolveLanguage(languageBox->currentData().toString(), QLocale::system().uiLanguages());
+        if (now != currentLanguage())
+            station().AddLog(QCoreApplication::translate("orq", "界面语言将在重新启动地面站后切换为%1").arg(languageBox->currentText()));
+    });
+    languageRow->addWidget(languageBox, 1);
+    hostL->addLayout(languageRow, 5, 0, 1, 4);
     return host;
 }
 
 QWidget* ProgramSettingsPage::buildDeviceInfo() {
-    auto* info = new QGroupBox(QStringLiteral("下位机信息"), this);
+    auto* info = new QGroupBox(QCoreApplication::translate("orq", "下位机信息"), this);
     auto* il = new QVBoxLayout(info);
-    il->addWidget(new QLabel(QStringLiteral("上位机版本：V4.00"), info));
-    il->addWidget(new QLabel(QStringLiteral("上位机协议版本：V4.00"), info));
-    hardwareName = new QLabel(QStringLiteral("硬件名称：RIROV"), info);
+    il->addWidget(new QLabel(QCoreApplication::translate("orq", "上位机版本：V4.00"), info));
+    il->addWidget(new QLabel(QCoreApplication::translate("orq", "上位机协议版本：V4.00"), info));
+    hardwareName = new QLabel(QCoreApplication::translate("orq", "硬件名称：RIROV"), info);
     hardwareName->setObjectName(QStringLiteral("lbl_hw_type"));
-    hardwareVersion = new QLabel(QStringLiteral("硬件版本：V0.00"), info);
+    hardwareVersion = new QLabel(QCoreApplication::translate("orq", "硬件版本：V0.00"), info);
     hardwareVersion->setObjectName(QStringLiteral("lbl_hw_ver"));
-    softwareVersion = new QLabel(QStringLiteral("软件版本：V0.00"), info);
+    softwareVersion = new QLabel(QCoreApplication::translate("orq", "软件版本：V0.00"), info);
     softwareVersion->setObjectName(QStringLiteral("lbl_sw_ver"));
-    protocolVersion = new QLabel(QStringLiteral("软件协议版本：V0.00"), info);
+    protocolVersion = new QLabel(QCoreApplication::translate("orq", "软件协议版本：V0.00"), info);
     protocolVersion->setObjectName(QStringLiteral("lbl_pt_ver"));
     for (QLabel* l : {hardwareName, hardwareVersion, softwareVersion, protocolVersion}) il->addWidget(l);
-    readInfoButton = new QPushButton(QStringLiteral("读取下位机信息"), info);
+    readInfoButton = new QPushButton(QCoreApplication::translate("orq", "读取下位机信息"), info);
     readInfoButton->setObjectName(QStringLiteral("btn_readinfo"));
     // Asked twice back to back; the device answers with its version report.
     connect(readInfoButton, &QPushButton::clicked, this, [this] {
@@ -308,6 +329,8 @@ void ProgramSettingsPage::readSettings() {
     const int speed = ini.readInteger("REPLAY", "Speed", 0);
     replaySpeed->setCurrentIndex(speed >= 0 && speed < replaySpeed->count() ? speed : 0);
     reconnectSwitch->setChecked(ini.readBool("RECONNECT", "Enable", true));
+    const int language = languageBox->findData(QString::fromStdString(ini.readString(kLanguageSection, kLanguageKey, "auto")));
+    languageBox->setCurrentIndex(language >= 0 ? language : 0);
     // The switches move; what they stand for does not start.
     sumCheckSwitch->setChecked(ini.readBool("Data_Check", "Enable", true));
     mavlinkSwitch->setChecked(ini.readBool("MAVLINK", "Enable", false));
@@ -334,6 +357,7 @@ void ProgramSettingsPage::writeSettings() {
     ini.writeString("REPLAY", "File", replayFile->text().toStdString());
     ini.writeInteger("REPLAY", "Speed", replaySpeed->currentIndex());
     ini.writeBool("RECONNECT", "Enable", reconnectSwitch->isChecked());
+    ini.writeString(kLanguageSection, kLanguageKey, languageBox->currentData().toString().toStdString());
     station().saveSettingsFile(ini, QStringLiteral("MainSet.INI"));
 }
 
@@ -415,7 +439,7 @@ bool ProgramSettingsPage::identifyHidDevice() {
         // No device to read: the fields show their initial texts.
         hidVid->setText(QStringLiteral("VID"));
         hidPid->setText(QStringLiteral("PID"));
-        hidName->setText(QStringLiteral("未知"));
+        hidName->setText(QCoreApplication::translate("orq", "未知"));
     } else {
         const HidDeviceInfo& d = hidList_[static_cast<size_t>(i)];
         const HidIdentity id = IdentifyHidDevice(d.vendorId, d.productId);
@@ -437,10 +461,10 @@ void ProgramSettingsPage::searchHidDevices() {
 
 void ProgramSettingsPage::showVersion() {
     const FlightRecord& r = station().rx.rec;
-    if (const char* caption = hardwareCaption(r.HARDWARE_TYPE)) hardwareName->setText(QString::fromUtf8(caption));
-    hardwareVersion->setText(QStringLiteral("硬件版本：V") + numberText(r.VER_HARDWARE, 2));
-    softwareVersion->setText(QStringLiteral("软件版本：V") + numberText(r.VER_SOFTWARE, 2));
-    protocolVersion->setText(QStringLiteral("软件协议版本：V") + numberText(r.VER_PROTOCOL, 2));
+    if (const char* name = orq::hardwareName(r.HARDWARE_TYPE)) hardwareName->setText(QCoreApplication::translate("orq", "硬件名称：") + QCoreApplication::translate("orq", name));
+    hardwareVersion->setText(QCoreApplication::translate("orq", "硬件版本：V") + numberText(r.VER_HARDWARE, 2));
+    softwareVersion->setText(QCoreApplication::translate("orq", "软件版本：V") + numberText(r.VER_SOFTWARE, 2));
+    protocolVersion->setText(QCoreApplication::translate("orq", "软件协议版本：V") + numberText(r.VER_PROTOCOL, 2));
 }
 
 }  // namespace orq

@@ -59,6 +59,7 @@ public:
     QLineEdit* replayFile = nullptr;
     QComboBox* replaySpeed = nullptr;
     SwitchButton* reconnectSwitch = nullptr;
+    QComboBox* languageBox = nullptr;  // "auto", "zh", "en"
     SwitchButton* sumCheckSwitch = nullptr;
     SwitchButton* mavlinkSwitch = nullptr;
     SwitchButton* flightControlSwitch = nullptr;

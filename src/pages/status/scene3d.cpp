@@ -1,5 +1,6 @@
 #include "scene3d.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -39,7 +40,7 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
         if (view_->status() != QQuickView::Ready || !view_->rootObject()) {
             QStringList errors;
             for (const auto& e : view_->errors()) errors << e.toString();
-            reason_ = QStringLiteral("3D场景无法加载：") + errors.join(QLatin1Char('\n'));
+            reason_ = QCoreApplication::translate("orq", "3D场景无法加载：") + errors.join(QLatin1Char('\n'));
             delete view_;
             view_ = nullptr;
         } else {
@@ -69,7 +70,7 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
             return;
         }
     } else {
-        reason_ = QStringLiteral("当前显示环境没有OpenGL（例如无显卡的远程会话或无界面运行），3D模型无法显示；"
+        reason_ = QCoreApplication::translate("orq", "当前显示环境没有OpenGL（例如无显卡的远程会话或无界面运行），3D模型无法显示；"
                                  "页面上的其余数据照常刷新。");
     }
     message_ = new QLabel(reason_, this);
@@ -82,7 +83,7 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
 Scene3DView::~Scene3DView() = default;
 
 void Scene3DView::setNote(const QString& note) {
-    const QString how = QStringLiteral("鼠标滚轮缩放，按住鼠标右键拖动改变视角");
+    const QString how = QCoreApplication::translate("orq", "鼠标滚轮缩放，按住鼠标右键拖动改变视角");
     setToolTip(note.isEmpty() ? how : how + QLatin1Char('\n') + note);
 }
 

@@ -1,5 +1,7 @@
 #include "status_logic.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,22 +17,22 @@ int motorPercent(int32_t v) { return static_cast<int>(std::nearbyint(v / 10.0));
 
 QString flightModeText(uint8_t mode) {
     switch (mode) {
-        case 1: return QStringLiteral("姿态");
-        case 2: return QStringLiteral("定高");
-        case 3: return QStringLiteral("定点");
-        default: return QStringLiteral("未知");
+        case 1: return QCoreApplication::translate("orq", "姿态");
+        case 2: return QCoreApplication::translate("orq", "定高");
+        case 3: return QCoreApplication::translate("orq", "定点");
+        default: return QCoreApplication::translate("orq", "未知");
     }
 }
 
 QString fixStateText(uint8_t sta) {
     switch (sta) {
-        case 0: return QStringLiteral("未定位");
-        case 1: return QStringLiteral("推算定位");
-        case 2: return QStringLiteral("2D定位");
-        case 3: return QStringLiteral("3D定位");
-        case 4: return QStringLiteral("GNSS+推算");
-        case 5: return QStringLiteral("仅授时");
-        default: return QStringLiteral("状态%1").arg(sta);
+        case 0: return QCoreApplication::translate("orq", "未定位");
+        case 1: return QCoreApplication::translate("orq", "推算定位");
+        case 2: return QCoreApplication::translate("orq", "2D定位");
+        case 3: return QCoreApplication::translate("orq", "3D定位");
+        case 4: return QCoreApplication::translate("orq", "GNSS+推算");
+        case 5: return QCoreApplication::translate("orq", "仅授时");
+        default: return QCoreApplication::translate("orq", "状态%1").arg(sta);
     }
 }
 

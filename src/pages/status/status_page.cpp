@@ -1,5 +1,6 @@
 #include "status_page.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGridLayout>
@@ -78,7 +79,7 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
     v->addLayout(strip);
 
     // The strip of five groups, left to right; first the flight state.
-    auto* g1 = new QGroupBox(QStringLiteral("飞控状态"), this);
+    auto* g1 = new QGroupBox(QCoreApplication::translate("orq", "飞控状态"), this);
     auto* l1 = new QGridLayout(g1);
     flightMode = big(g1, "RzLabel_flymodel");
     armed = big(g1, "RzLabel_armed");
@@ -90,11 +91,11 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
     rollValue = big(g1, "RzLabel_fast_rol");
     pitchValue = big(g1, "RzLabel_fast_pit");
     yawValue = big(g1, "RzLabel_fast_yaw");
-    const char* const caps[9] = {"飞行模式", "锁定状态", "GPS状态", "高度", "水平速度", "垂直速度", "ROL", "PIT", "YAW"};
+    const char* const caps[9] = {QT_TRANSLATE_NOOP("orq", "飞行模式"), QT_TRANSLATE_NOOP("orq", "锁定状态"), QT_TRANSLATE_NOOP("orq", "GPS状态"), QT_TRANSLATE_NOOP("orq", "高度"), QT_TRANSLATE_NOOP("orq", "水平速度"), QT_TRANSLATE_NOOP("orq", "垂直速度"), "ROL", "PIT", "YAW"};
     QLabel* vals[9] = {flightMode,    armed,           gpsState,      altitudeValue, speedHorizontal,
                        speedVertical, rollValue,       pitchValue,    yawValue};
     for (int i = 0; i < 9; ++i) {
-        auto* c = new QLabel(QString::fromUtf8(caps[i]), g1);
+        auto* c = new QLabel(QCoreApplication::translate("orq", caps[i]), g1);
         c->setAlignment(Qt::AlignCenter);
         l1->addWidget(c, (i / 3) * 2, i % 3);
         l1->addWidget(vals[i], (i / 3) * 2 + 1, i % 3);
@@ -118,13 +119,13 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
     };
     static const char* const rcNames[10] = {"THR", "YAW", "ROL", "PIT", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6"};
     static const char* const motoNames[8] = {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8"};
-    auto* g2 = bars(QStringLiteral("接收机"), 10, rcNames, rcBar, rcValue);
-    g2->setToolTip(QStringLiteral("飞机接收到的控制数据"));
+    auto* g2 = bars(QCoreApplication::translate("orq", "接收机"), 10, rcNames, rcBar, rcValue);
+    g2->setToolTip(QCoreApplication::translate("orq", "飞机接收到的控制数据"));
     strip->addWidget(g2, 2);
-    strip->addWidget(bars(QStringLiteral("电机输出"), 8, motoNames, motoBar, motoValue), 2);
+    strip->addWidget(bars(QCoreApplication::translate("orq", "电机输出"), 8, motoNames, motoBar, motoValue), 2);
 
     // Sensor data.
-    auto* g4 = new QGroupBox(QStringLiteral("传感器数据"), this);
+    auto* g4 = new QGroupBox(QCoreApplication::translate("orq", "传感器数据"), this);
     auto* l4 = new QGridLayout(g4);
     l4->setVerticalSpacing(1);
     static const char* const sensorNames[9] = {"ACC-X", "ACC-Y", "ACC-Z", "GYR-X", "GYR-Y", "GYR-Z", "MAG-X", "MAG-Y", "MAG-Z"};
@@ -136,7 +137,7 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
             static const uint8_t commands[3] = {cmd1::ACC_CAL, cmd1::GYRO_CAL, cmd1::MAG_CAL};
             const uint8_t cmd = commands[i / 3];
             // As the settings page's calibration buttons do.
-            b->setToolTip(QStringLiteral("双击发送校准命令"));
+            b->setToolTip(QCoreApplication::translate("orq", "双击发送校准命令"));
             connect(b, &BlinkLabel::doubleClicked, this, [this, cmd] { station().SendCommand1(cmd); });
             cap = b;
         } else {
@@ -146,24 +147,24 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
         sensor[i] = field(QStringLiteral("1500"), g4);
         l4->addWidget(sensor[i], i, 1);
     }
-    static const char* const floatNames[7] = {"气压高度", "超声高度", "速度-X", "速度-Y", "速度-Z", "电压", "电流"};
+    static const char* const floatNames[7] = {QT_TRANSLATE_NOOP("orq", "气压高度"), QT_TRANSLATE_NOOP("orq", "超声高度"), QT_TRANSLATE_NOOP("orq", "速度-X"), QT_TRANSLATE_NOOP("orq", "速度-Y"), QT_TRANSLATE_NOOP("orq", "速度-Z"), QT_TRANSLATE_NOOP("orq", "电压"), QT_TRANSLATE_NOOP("orq", "电流")};
     QLineEdit** floats[7] = {&altBar, &altCsb, &speed[0], &speed[1], &speed[2], &voltage, &current};
     for (int i = 0; i < 7; ++i) {
-        l4->addWidget(new QLabel(QString::fromUtf8(floatNames[i]), g4), i, 2);
+        l4->addWidget(new QLabel(QCoreApplication::translate("orq", floatNames[i]), g4), i, 2);
         *floats[i] = field(QStringLiteral("1500"), g4);
         l4->addWidget(*floats[i], i, 3);
     }
     strip->addWidget(g4, 3);
 
     // GPS information.
-    auto* g5 = new QGroupBox(QStringLiteral("GPS信息"), this);
+    auto* g5 = new QGroupBox(QCoreApplication::translate("orq", "GPS信息"), this);
     auto* l5 = new QGridLayout(g5);
     l5->setVerticalSpacing(1);
-    static const char* const gpsNames[7] = {"经度", "纬度", "定位状态", "卫星数量", "GPS高度", "GPS速度", "速度朝向"};
+    static const char* const gpsNames[7] = {QT_TRANSLATE_NOOP("orq", "经度"), QT_TRANSLATE_NOOP("orq", "纬度"), QT_TRANSLATE_NOOP("orq", "定位状态"), QT_TRANSLATE_NOOP("orq", "卫星数量"), QT_TRANSLATE_NOOP("orq", "GPS高度"), QT_TRANSLATE_NOOP("orq", "GPS速度"), QT_TRANSLATE_NOOP("orq", "速度朝向")};
     QLineEdit** gps[7] = {&gpsLng, &gpsLat, &gpsFix, &gpsSvn, &gpsAlt, &gpsSpd, &gpsYaw};
     const char* const gpsInitial[7] = {"12.12", "12.12", "", "1500", "1234.12", "1234.12", "1500"};
     for (int i = 0; i < 7; ++i) {
-        l5->addWidget(new QLabel(QString::fromUtf8(gpsNames[i]), g5), i, 0);
+        l5->addWidget(new QLabel(QCoreApplication::translate("orq", gpsNames[i]), g5), i, 0);
         *gps[i] = field(QString::fromLatin1(gpsInitial[i]), g5);
         (*gps[i])->setMinimumWidth(i < 2 ? 150 : 80);
         l5->addWidget(*gps[i], i, 1);
@@ -208,7 +209,7 @@ void StatusPage::refreshTick() {
         for (Instrument* i : findChildren<Instrument*>()) i->setDimmed(stale);
     }
     setText(flightMode, flightModeText(rec_.FLY_MODEL));
-    setText(armed, rec_.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
+    setText(armed, rec_.FLY_ARMED ? QCoreApplication::translate("orq", "解锁") : QCoreApplication::translate("orq", "锁定"));
     auto one = [](float v) { return numberText(static_cast<double>(v), 1); };
     setText(altitudeValue, one(rec_.ALT_USE));
     setText(speedHorizontal, one(rec_.PLANE_SPEED_HOR));
@@ -222,7 +223,7 @@ void StatusPage::refreshTick() {
     pivot = pivotFor(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
     pacer_.rendered(scene->lastRenderMs());
     if (pacer_.stride() != shownStride_) {
-        const QString why = QStringLiteral("3D模型渲染较慢（每帧约%1毫秒，可能为软件渲染），已降为每秒%2帧")
+        const QString why = QCoreApplication::translate("orq", "3D模型渲染较慢（每帧约%1毫秒，可能为软件渲染），已降为每秒%2帧")
                                 .arg(scene->lastRenderMs(), 0, 'f', 1)
                                 .arg(1000 / (Station::kRefreshMs * pacer_.stride()));
         scene->setNote(pacer_.stride() > 1 ? why : QString());

@@ -1,5 +1,6 @@
 #include "basic_terminal_page.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -29,12 +30,12 @@ namespace {
 const QString kSettingsFile = QStringLiteral("RX1SET.INI");
 const char* const kSendSection = "发送设置";
 const char* const kReceiveSection = "接收设置";
-const char* const kCheckNames[kSendChecks] = {"无校验", "SUM校验", "CRC16/ARC", "CRC16/MODBUS"};
+const char* const kCheckNames[kSendChecks] = {QT_TRANSLATE_NOOP("orq", "无校验"), QT_TRANSLATE_NOOP("orq", "SUM校验"), "CRC16/ARC", "CRC16/MODBUS"};
 const char* const kCheckTips[kSendChecks] = {
-    "不附加校验",
-    "附加1字节：前面所有字节之和的低8位（与本协议帧的SUM相同）",
-    "附加2字节：CRC-16/ARC，高字节在前（与本协议的固件CRC相同）",
-    "附加2字节：CRC-16/MODBUS，低字节在前（与Modbus RTU相同）",
+    QT_TRANSLATE_NOOP("orq", "不附加校验"),
+    QT_TRANSLATE_NOOP("orq", "附加1字节：前面所有字节之和的低8位（与本协议帧的SUM相同）"),
+    QT_TRANSLATE_NOOP("orq", "附加2字节：CRC-16/ARC，高字节在前（与本协议的固件CRC相同）"),
+    QT_TRANSLATE_NOOP("orq", "附加2字节：CRC-16/MODBUS，低字节在前（与Modbus RTU相同）"),
 };
 
 std::string key(const char* prefix, int i, const char* suffix = "") {
@@ -77,9 +78,9 @@ std::string unescapeLineBreaks(const std::string& stored) {
 BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, parent) {
     setObjectName(QStringLiteral("TForm_rx1"));
     askSaveName = [this](bool* raw) {
-        const QString text = QStringLiteral("接收文本 (*.txt)"), bytes = QStringLiteral("原始数据 (*.bin)");
+        const QString text = QCoreApplication::translate("orq", "接收文本 (*.txt)"), bytes = QCoreApplication::translate("orq", "原始数据 (*.bin)");
         QString filter;
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存接收"), station().dataPath(QStringLiteral("RX1.txt")),
+        const QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("orq", "保存接收"), station().dataPath(QStringLiteral("RX1.txt")),
                                                           text + QStringLiteral(";;") + bytes, &filter);
         *raw = filter == bytes;
         return path;
@@ -96,7 +97,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     auto* sv = new QVBoxLayout(sendPanel);
     sv->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kSlots; ++i) {
-        auto* g = new QGroupBox(QStringLiteral("发送%1").arg(i + 1), sendPanel);
+        auto* g = new QGroupBox(QCoreApplication::translate("orq", "发送%1").arg(i + 1), sendPanel);
         auto* h = new QHBoxLayout(g);
         h->setContentsMargins(6, 2, 6, 4);
         slotText[i] = new QPlainTextEdit(g);
@@ -116,23 +117,23 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
         side->addWidget(slotChr[i], 0, 1);
         slotCheck[i] = new QComboBox(g);
         for (int c = 0; c < kSendChecks; ++c) {
-            slotCheck[i]->addItem(QString::fromUtf8(kCheckNames[c]));
-            slotCheck[i]->setItemData(c, QString::fromUtf8(kCheckTips[c]), Qt::ToolTipRole);
+            slotCheck[i]->addItem(QCoreApplication::translate("orq", kCheckNames[c]));
+            slotCheck[i]->setItemData(c, QCoreApplication::translate("orq", kCheckTips[c]), Qt::ToolTipRole);
         }
-        slotCheck[i]->setToolTip(QStringLiteral("HEX发送时附加的校验"));
+        slotCheck[i]->setToolTip(QCoreApplication::translate("orq", "HEX发送时附加的校验"));
         side->addWidget(slotCheck[i], 0, 2);
         slotCheckBytes[i] = new QLabel(g);
-        slotCheckBytes[i]->setToolTip(QStringLiteral("发送时附加在数据后的校验字节"));
+        slotCheckBytes[i]->setToolTip(QCoreApplication::translate("orq", "发送时附加在数据后的校验字节"));
         side->addWidget(slotCheckBytes[i], 1, 0, 1, 2);
-        sendButton[i] = new QPushButton(QStringLiteral("发送"), g);
+        sendButton[i] = new QPushButton(QCoreApplication::translate("orq", "发送"), g);
         sendButton[i]->setObjectName(QStringLiteral("btn_commtx%1").arg(i + 1));
         side->addWidget(sendButton[i], 1, 2);
         if (i == 0) {
-            autoSend = new QCheckBox(QStringLiteral("自动发送"), g);
+            autoSend = new QCheckBox(QCoreApplication::translate("orq", "自动发送"), g);
             autoSend->setObjectName(QStringLiteral("ckb_commtx1autosend"));
             side->addWidget(autoSend, 2, 0, 1, 2);
             auto* interval = new QHBoxLayout;
-            interval->addWidget(new QLabel(QStringLiteral("  间隔"), g));
+            interval->addWidget(new QLabel(QCoreApplication::translate("orq", "  间隔"), g));
             autoInterval = new QSpinBox(g);
             autoInterval->setObjectName(QStringLiteral("Edit_commtx1time"));
             autoInterval->setRange(1, 99999);
@@ -163,19 +164,19 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     });
     connect(&autoTimer, &QTimer::timeout, this, [this] { sendSlot(0); });
 
-    auto* rx = new QGroupBox(QStringLiteral("接收设置"), sendPanel);
+    auto* rx = new QGroupBox(QCoreApplication::translate("orq", "接收设置"), sendPanel);
     auto* rg = new QGridLayout(rx);
-    rxHex = new QRadioButton(QStringLiteral("HEX格式"), rx);
+    rxHex = new QRadioButton(QCoreApplication::translate("orq", "HEX格式"), rx);
     rxHex->setObjectName(QStringLiteral("rdb_commrx1hex"));
-    rxChr = new QRadioButton(QStringLiteral("CHR格式"), rx);
+    rxChr = new QRadioButton(QCoreApplication::translate("orq", "CHR格式"), rx);
     rxChr->setObjectName(QStringLiteral("rdb_commrx1chr"));
-    rxChr->setToolTip(QStringLiteral("按UTF-8显示；控制字符显示为对应的符号（如 ␀ 表示0x00），无效字节显示为 �"));
+    rxChr->setToolTip(QCoreApplication::translate("orq", "按UTF-8显示；控制字符显示为对应的符号（如 ␀ 表示0x00），无效字节显示为 �"));
     rxHex->setChecked(true);
-    alwaysShow = new QCheckBox(QStringLiteral("始终收码显示"), rx);
+    alwaysShow = new QCheckBox(QCoreApplication::translate("orq", "始终收码显示"), rx);
     alwaysShow->setObjectName(QStringLiteral("chk_rx1_on"));
-    alwaysShow->setToolTip(QStringLiteral("切换到其他页面时也继续接收显示"));
-    saveButton = new QPushButton(QStringLiteral("保存接收"), rx);
-    saveButton->setToolTip(QStringLiteral("把接收区的文本，或收到的原始字节（最新8MB），保存到文件"));
+    alwaysShow->setToolTip(QCoreApplication::translate("orq", "切换到其他页面时也继续接收显示"));
+    saveButton = new QPushButton(QCoreApplication::translate("orq", "保存接收"), rx);
+    saveButton->setToolTip(QCoreApplication::translate("orq", "把接收区的文本，或收到的原始字节（最新8MB），保存到文件"));
     rg->addWidget(rxHex, 0, 0);
     rg->addWidget(rxChr, 0, 1);
     rg->addWidget(alwaysShow, 0, 2);
@@ -187,7 +188,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
         bool raw = false;
         const QString path = askSaveName(&raw);
         QString error;
-        if (!path.isEmpty() && !saveReceived(path, raw, &error)) QMessageBox::warning(this, QStringLiteral("保存接收"), error);
+        if (!path.isEmpty() && !saveReceived(path, raw, &error)) QMessageBox::warning(this, QCoreApplication::translate("orq", "保存接收"), error);
     });
 
     auto* rxPanel = new QWidget(split);
@@ -197,7 +198,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     pane->setObjectName(QStringLiteral("edt_rx1"));
     rv->addWidget(pane, 1);
     rxInfo = new QLabel(rxPanel);
-    rxInfo->setToolTip(QStringLiteral("接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新8MB的原始数据")
+    rxInfo->setToolTip(QCoreApplication::translate("orq", "接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新8MB的原始数据")
                            .arg(TerminalView::kDefaultCapacity >> 20));
     rv->addWidget(rxInfo);
     split->addWidget(sendPanel);
@@ -302,9 +303,9 @@ void BasicTerminalPage::flush() {
 }
 
 void BasicTerminalPage::showInfo() {
-    QString s = QStringLiteral("已接收 %1 字节").arg(received_);
-    if (pane->droppedBytes() > 0) s += QStringLiteral("，显示区已滚出最早的 %1 字节").arg(pane->droppedBytes());
-    if (rawDropped_ > 0) s += QStringLiteral("，原始数据只保留最新的 %1 字节").arg(raw_.size());
+    QString s = QCoreApplication::translate("orq", "已接收 %1 字节").arg(received_);
+    if (pane->droppedBytes() > 0) s += QCoreApplication::translate("orq", "，显示区已滚出最早的 %1 字节").arg(pane->droppedBytes());
+    if (rawDropped_ > 0) s += QCoreApplication::translate("orq", "，原始数据只保留最新的 %1 字节").arg(raw_.size());
     setTextIfChanged(rxInfo, s);
 }
 
@@ -312,7 +313,7 @@ bool BasicTerminalPage::saveReceived(const QString& path, bool raw, QString* err
     QSaveFile f(path);
     const QByteArray data = raw ? raw_ : pane->text().toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        *error = QStringLiteral("无法写入 %1：%2").arg(path, f.errorString());
+        *error = QCoreApplication::translate("orq", "无法写入 %1：%2").arg(path, f.errorString());
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "wave2d_page.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,22 +27,22 @@ Wave2DPage::Wave2DPage(Station& st, QWidget* parent) : Page(st, parent) {
         row->addWidget(c);
         return c;
     };
-    xData = selector(QStringLiteral("X轴数据"), "Ang.rol");
-    yData = selector(QStringLiteral("Y轴数据"), "Ang.pit");
-    row->addWidget(new QLabel(QStringLiteral("刷新频率"), this));
+    xData = selector(QCoreApplication::translate("orq", "X轴数据"), "Ang.rol");
+    yData = selector(QCoreApplication::translate("orq", "Y轴数据"), "Ang.pit");
+    row->addWidget(new QLabel(QCoreApplication::translate("orq", "刷新频率"), this));
     rate = new QSpinBox(this);
     rate->setRange(1, 100);
     rate->setValue(20);
     rate->setSuffix(QStringLiteral(" Hz"));
     row->addWidget(rate);
-    row->addWidget(new QLabel(QStringLiteral("保留点数"), this));
+    row->addWidget(new QLabel(QCoreApplication::translate("orq", "保留点数"), this));
     keep = new QSpinBox(this);
     keep->setRange(10, 100000);
     keep->setValue(1000);
     row->addWidget(keep);
-    startButton = new QPushButton(QStringLiteral("开始/暂停"), this);
+    startButton = new QPushButton(QCoreApplication::translate("orq", "开始/暂停"), this);
     row->addWidget(startButton);
-    auto* clearButton = new QPushButton(QStringLiteral("清除"), this);
+    auto* clearButton = new QPushButton(QCoreApplication::translate("orq", "清除"), this);
     row->addWidget(clearButton);
     row->addStretch(1);
     v->addLayout(row);

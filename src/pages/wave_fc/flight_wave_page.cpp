@@ -1,5 +1,6 @@
 #include "flight_wave_page.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,9 +28,9 @@ FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent),
         view->toolRow->addWidget(b);
         return b;
     };
-    flightButton = button(QStringLiteral("飞控数据"));
-    userButton = button(QStringLiteral("用户数据"));
-    offButton = button(QStringLiteral("关"));
+    flightButton = button(QCoreApplication::translate("orq", "飞控数据"));
+    userButton = button(QCoreApplication::translate("orq", "用户数据"));
+    offButton = button(QCoreApplication::translate("orq", "关"));
     connect(flightButton, &QPushButton::clicked, this, [this] { setMode(WaveMode::Flight); });
     connect(userButton, &QPushButton::clicked, this, [this] { setMode(WaveMode::User); });
     connect(offButton, &QPushButton::clicked, this, [this] { setMode(WaveMode::Off); });

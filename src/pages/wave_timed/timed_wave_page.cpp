@@ -1,5 +1,6 @@
 #include "timed_wave_page.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,11 +46,11 @@ TimedWavePage::TimedWavePage(Station& st, QWidget* parent) : Page(st, parent) {
     view->topRow->addWidget(selectorPanel_, 1);
     v->addWidget(view);
 
-    startButton = new QPushButton(QStringLiteral("开始"), view);
+    startButton = new QPushButton(QCoreApplication::translate("orq", "开始"), view);
     startButton->setObjectName(QStringLiteral("RzButton_begin"));
-    startButton->setToolTip(QStringLiteral("点击切换波形绘制开关"));
+    startButton->setToolTip(QCoreApplication::translate("orq", "点击切换波形绘制开关"));
     view->toolRow->addWidget(startButton);
-    view->toolRow->addWidget(new QLabel(QStringLiteral("刷新间隔/ms"), view));
+    view->toolRow->addWidget(new QLabel(QCoreApplication::translate("orq", "刷新间隔/ms"), view));
     interval = new QSpinBox(view);
     interval->setObjectName(QStringLiteral("nbe_time"));
     interval->setRange(1, 100000);
@@ -86,13 +87,13 @@ void TimedWavePage::showTitles() {
 
 void TimedWavePage::startStop() {
     if (!tim1.isActive()) {
-        startButton->setText(QStringLiteral("暂停"));
+        startButton->setText(QCoreApplication::translate("orq", "暂停"));
         startButton->setStyleSheet(
             QStringLiteral("background-color: %1; color: white;").arg(QApplication::palette().color(QPalette::Highlight).name()));
         // The interval is taken now; a change while sampling waits for the next start.
         tim1.start(interval->value());
     } else {
-        startButton->setText(QStringLiteral("开始"));
+        startButton->setText(QCoreApplication::translate("orq", "开始"));
         startButton->setStyleSheet(QStringLiteral("background-color: #ff8000; color: black;"));
         tim1.stop();
     }

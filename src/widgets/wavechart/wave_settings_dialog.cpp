@@ -1,5 +1,6 @@
 #include "wave_settings_dialog.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -21,17 +22,17 @@ uint32_t toBgr(const QColor& c) {
 
 WaveSettingsDialog::WaveSettingsDialog(const WaveSettings& s, int pagenum, QWidget* parent)
     : QDialog(parent, Qt::Tool), result_(s), pagenum_(pagenum) {
-    setWindowTitle(QStringLiteral("ORQzu地面站--波形设置"));
+    setWindowTitle(QCoreApplication::translate("orq", "ORQzu地面站--波形设置"));
     pickColor = [this](const QColor& initial) { return QColorDialog::getColor(initial, this); };
     auto* v = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int half = 0; half < 2; ++half) {
-        grid->addWidget(new QLabel(QStringLiteral("颜色"), this), 0, half * 2);
-        grid->addWidget(new QLabel(QStringLiteral("缩放"), this), 0, half * 2 + 1);
+        grid->addWidget(new QLabel(QCoreApplication::translate("orq", "颜色"), this), 0, half * 2);
+        grid->addWidget(new QLabel(QCoreApplication::translate("orq", "缩放"), this), 0, half * 2 + 1);
     }
     for (int i = 0; i < WaveSettings::kCurves; ++i) {
         const int row = 1 + i % 10, col = (i / 10) * 2;
-        colorButton[i] = new QPushButton(QStringLiteral("曲线%1").arg(i + 1), this);
+        colorButton[i] = new QPushButton(QCoreApplication::translate("orq", "曲线%1").arg(i + 1), this);
         colorButton[i]->setObjectName(QStringLiteral("color%1").arg(i + 1));
         show(colorButton[i], s.color[i]);
         connect(colorButton[i], &QPushButton::clicked, this, [this, i] {
@@ -47,7 +48,7 @@ WaveSettingsDialog::WaveSettingsDialog(const WaveSettings& s, int pagenum, QWidg
     }
     v->addLayout(grid);
     auto* common = new QGridLayout;
-    common->addWidget(new QLabel(QStringLiteral("X轴PointNum"), this), 0, 0);
+    common->addWidget(new QLabel(QCoreApplication::translate("orq", "X轴PointNum"), this), 0, 0);
     pointNum = new QSpinBox(this);
     pointNum->setRange(1, 100000);
     pointNum->setValue(pagenum);
@@ -61,7 +62,7 @@ WaveSettingsDialog::WaveSettingsDialog(const WaveSettings& s, int pagenum, QWidg
     drawAll = new QCheckBox(QStringLiteral("DrawAllPoints"), this);
     drawAll->setChecked(s.drawAllPoints);
     common->addWidget(drawAll, 1, 0, 1, 2);
-    backgroundButton = new QPushButton(QStringLiteral("背景"), this);
+    backgroundButton = new QPushButton(QCoreApplication::translate("orq", "背景"), this);
     show(backgroundButton, s.background);
     connect(backgroundButton, &QPushButton::clicked, this, [this] {
         const QColor c = pickColor(fromBgr(backgroundButton->property("bgr").toUInt()));
@@ -69,10 +70,10 @@ WaveSettingsDialog::WaveSettingsDialog(const WaveSettings& s, int pagenum, QWidg
     });
     common->addWidget(backgroundButton, 1, 2, 1, 2);
     v->addLayout(common);
-    v->addWidget(new QLabel(QStringLiteral("操作说明：\n1、双击波形显示区域，可以快速打开或关闭波形开关栏。"), this));
+    v->addWidget(new QLabel(QCoreApplication::translate("orq", "操作说明：\n1、双击波形显示区域，可以快速打开或关闭波形开关栏。"), this));
     auto* buttons = new QHBoxLayout;
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    defaultsButton = new QPushButton(QStringLiteral("默认"), this);
+    okButton = new QPushButton(QCoreApplication::translate("orq", "确定"), this);
+    defaultsButton = new QPushButton(QCoreApplication::translate("orq", "默认"), this);
     buttons->addStretch(1);
     buttons->addWidget(defaultsButton);
     buttons->addWidget(okButton);
@@ -106,7 +107,7 @@ void WaveSettingsDialog::accept() {
     const int width = lineWidth->currentText().trimmed().toInt(&ok);
     if (!ok || width < 1 || width > 20) {
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("“LineWith”必须是1到20之间的整数，而不是“%1”。").arg(lineWidth->currentText()));
+                             QCoreApplication::translate("orq", "“LineWith”必须是1到20之间的整数，而不是“%1”。").arg(lineWidth->currentText()));
         lineWidth->setFocus();
         return;
     }

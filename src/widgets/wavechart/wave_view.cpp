@@ -1,5 +1,6 @@
 #include "wave_view.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QDialog>
@@ -197,29 +198,29 @@ WaveView::WaveView(int64_t& xcount, bool timed, QWidget* parent) : QWidget(paren
         bottom->addWidget(b);
         return b;
     };
-    valuesButton = button(QStringLiteral("数值显示"));
-    saveButton = button(QStringLiteral("保存"));
-    readButton = button(QStringLiteral("读取"));
-    showAllButton = button(QStringLiteral("全显"));
-    fullButton = button(QStringLiteral("全屏"));
-    settingsButton = button(QStringLiteral("设置"));
+    valuesButton = button(QCoreApplication::translate("orq", "数值显示"));
+    saveButton = button(QCoreApplication::translate("orq", "保存"));
+    readButton = button(QCoreApplication::translate("orq", "读取"));
+    showAllButton = button(QCoreApplication::translate("orq", "全显"));
+    fullButton = button(QCoreApplication::translate("orq", "全屏"));
+    settingsButton = button(QCoreApplication::translate("orq", "设置"));
     // The chart's points as a table, or the chart as a picture.
     auto* exportButton = new QToolButton(this);
-    exportButton->setText(QStringLiteral("导出"));
+    exportButton->setText(QCoreApplication::translate("orq", "导出"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
-    csvAction = exportButton->addAction(QStringLiteral("导出CSV"));
-    pngAction = exportButton->addAction(QStringLiteral("导出图片"));
+    csvAction = exportButton->addAction(QCoreApplication::translate("orq", "导出CSV"));
+    pngAction = exportButton->addAction(QCoreApplication::translate("orq", "导出图片"));
     exportButton->setMenu(new QMenu(exportButton));
     exportButton->menu()->addAction(csvAction);
     exportButton->menu()->addAction(pngAction);
     bottom->addWidget(exportButton);
     bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QStringLiteral("页宽"), this));
+    bottom->addWidget(new QLabel(QCoreApplication::translate("orq", "页宽"), this));
     pageWidth = new QSpinBox(this);
     pageWidth->setObjectName(QStringLiteral("RzNumericEdit_wave_pagenum"));
     pageWidth->setRange(10, 10000);
     pageWidth->setValue(1500);
-    pageWidth->setToolTip(QStringLiteral("一页显示的采样点数，回车生效"));
+    pageWidth->setToolTip(QCoreApplication::translate("orq", "一页显示的采样点数，回车生效"));
     bottom->addWidget(pageWidth);
     v->addLayout(bottom);
     connect(pageWidth->findChild<QLineEdit*>(), &QLineEdit::returnPressed, this,
@@ -426,7 +427,7 @@ void WaveView::setFullScreen(bool on) {
     }
     if (on) {
         fullScreen_ = new QDialog(window(), Qt::Window);
-        fullScreen_->setWindowTitle(QStringLiteral("ORQzu地面站--波形"));
+        fullScreen_->setWindowTitle(QCoreApplication::translate("orq", "ORQzu地面站--波形"));
         auto* l = new QVBoxLayout(fullScreen_);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(plot);
@@ -586,7 +587,7 @@ bool WaveView::exportCsv(const QString& path, QString* error) const {
     errno = 0;
     FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
     if (!f) {
-        *error = QStringLiteral("%1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QCoreApplication::translate("orq", "%1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     // x, then one column per curve; a row per x that any curve has, in
@@ -620,7 +621,7 @@ bool WaveView::exportCsv(const QString& path, QString* error) const {
     }
     const int err = errno;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok) *error = QStringLiteral("%1：%2").arg(path, QString::fromLocal8Bit(std::strerror(err ? err : EIO)));
+    if (!ok) *error = QCoreApplication::translate("orq", "%1：%2").arg(path, QString::fromLocal8Bit(std::strerror(err ? err : EIO)));
     return ok;
 }
 
@@ -633,37 +634,37 @@ bool WaveView::exportPng(const QString& path, QString* error) {
     plot->render(&shot);
     if (legend->isVisibleTo(this)) legend->render(&shot, QPoint(0, plot->height()));
     if (shot.save(path, "PNG")) return true;
-    *error = QStringLiteral("无法写入图片 %1").arg(path);
+    *error = QCoreApplication::translate("orq", "无法写入图片 %1").arg(path);
     return false;
 }
 
-void WaveView::message(const QString& text) { QMessageBox::warning(this, QStringLiteral("ORQzu地面站"), text); }
+void WaveView::message(const QString& text) { QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"), text); }
 
 void WaveView::saveChartAsked() {
     const QString path = withExtension(
-        askSaveName(QStringLiteral("保存波形"), QStringLiteral("*.tee"), QStringLiteral("WAVE(%1).tee").arg(stamp())),
+        askSaveName(QCoreApplication::translate("orq", "保存波形"), QStringLiteral("*.tee"), QStringLiteral("WAVE(%1).tee").arg(stamp())),
         QStringLiteral(".tee"));
     QString error;
-    if (!path.isEmpty() && !saveChart(path, &error)) message(QStringLiteral("波形未能保存：") + error);
+    if (!path.isEmpty() && !saveChart(path, &error)) message(QCoreApplication::translate("orq", "波形未能保存：") + error);
 }
 
 void WaveView::readChartAsked() {
-    const QString path = withExtension(askOpenName(QStringLiteral("读取波形"), QStringLiteral("*.tee")), QStringLiteral(".tee"));
+    const QString path = withExtension(askOpenName(QCoreApplication::translate("orq", "读取波形"), QStringLiteral("*.tee")), QStringLiteral(".tee"));
     QString error;
-    if (!path.isEmpty() && !readChart(path, &error)) message(QStringLiteral("波形文件未能读取，波形保持不变：") + error);
+    if (!path.isEmpty() && !readChart(path, &error)) message(QCoreApplication::translate("orq", "波形文件未能读取，波形保持不变：") + error);
 }
 
 void WaveView::exportCsvAsked() {
     const QString path = withExtension(
-        askSaveName(QStringLiteral("导出CSV"), QStringLiteral("*.csv"), QStringLiteral("WAVE(%1).csv").arg(stamp())),
+        askSaveName(QCoreApplication::translate("orq", "导出CSV"), QStringLiteral("*.csv"), QStringLiteral("WAVE(%1).csv").arg(stamp())),
         QStringLiteral(".csv"));
     QString error;
-    if (!path.isEmpty() && !exportCsv(path, &error)) message(QStringLiteral("CSV未能导出：") + error);
+    if (!path.isEmpty() && !exportCsv(path, &error)) message(QCoreApplication::translate("orq", "CSV未能导出：") + error);
 }
 
 void WaveView::exportPngAsked() {
     const QString path = withExtension(
-        askSaveName(QStringLiteral("导出图片"), QStringLiteral("*.png"), QStringLiteral("WAVE(%1).png").arg(stamp())),
+        askSaveName(QCoreApplication::translate("orq", "导出图片"), QStringLiteral("*.png"), QStringLiteral("WAVE(%1).png").arg(stamp())),
         QStringLiteral(".png"));
     QString error;
     if (!path.isEmpty() && !exportPng(path, &error)) message(error);

@@ -1,0 +1,135 @@
+// The English translation: complete for every text of the sources, chosen by
+// the start option, the settings and the system, and never reaching the
+// files the station writes.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include "language.h"
+#include "station_fixture.h"
+
+using namespace orq;
+using orq::test::StationWindow;
+
+namespace {
+
+// The English translation installed for the scope of one test; the others
+// run in Chinese.
+struct English {
+    QTranslator* t = installLanguage(QStringLiteral("en"));
+    ~English() {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+        installLanguage(QStringLiteral("zh"));
+    }
+};
+
+QSet<QString> placeholders(const QString& s) {
+    QSet<QString> out;
+    auto it = QRegularExpression(QStringLiteral("%\\d")).globalMatch(s);
+    while (it.hasNext()) out.insert(it.next().captured());
+    return out;
+}
+
+}  // namespace
+
+// The translation tools read the sources afresh into a copy of the
+// translation file: a text added without its English, a translation left
+// unfinished or one that lost a placeholder fails here, with the text and
+// where it is.
+TEST(Language, EverySourceTextHasAnEnglishTranslation) {
+    QTemporaryDir dir;
+    const QString ts = dir.filePath(QStringLiteral("orq_en.ts"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORQ_SOURCE_DIR "/translations/orq_en.ts"), ts));
+    QFile::setPermissions(ts, QFile::ReadOwner | QFile::WriteOwner);
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(QStringLiteral(ORQ_SOURCE_DIR));
+    lupdate.start(QStringLiteral(ORQ_LUPDATE),
+                  {"-recursive", "-no-obsolete", "-locations", "absolute", "src", "-ts", ts});
+    ASSERT_TRUE(lupdate.waitForFinished(120000));
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+
+    QFile f(ts);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    int messages = 0;
+    QString context, source, where, translation;
+    bool unfinished = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("name")) context = xml.readElementText();
+            else if (xml.name() == QLatin1String("message")) where.clear();
+            else if (xml.name() == QLatin1String("location") && where.isEmpty())
+                where = xml.attributes().value("filename").toString() +
+                        QLatin1Char(':') + xml.attributes().value("line").toString();
+            else if (xml.name() == QLatin1String("source")) source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation")) {
+                unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+                translation = xml.readElementText();
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            ++messages;
+            const std::string text = "\"" + source.toStdString() + "\" (context " + context.toStdString() + ", " +
+                                     where.toStdString() + ")";
+            EXPECT_EQ(context, "orq") << text << ": every text is translated in the one context";
+            EXPECT_FALSE(unfinished || translation.isEmpty()) << text << " has no English translation";
+            EXPECT_EQ(placeholders(source), placeholders(translation)) << text << " -> " << translation.toStdString();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(messages, 0);
+}
+
+TEST(Language, ChosenByTheOptionTheSettingsAndTheSystem) {
+    struct Case {
+        const char* choice;
+        QStringList system;
+        const char* language;
+    };
+    for (const Case& c : {Case{"auto", {"zh-CN", "en"}, "zh"}, Case{"auto", {"zh-Hant-TW"}, "zh"},
+                          Case{"auto", {"en-GB", "zh-CN"}, "en"}, Case{"auto", {"de-DE"}, "en"},
+                          Case{"auto", {}, "zh"}, Case{"", {"fr"}, "en"}, Case{"bogus", {"zh"}, "zh"},
+                          Case{"zh", {"en-US"}, "zh"}, Case{"en", {"zh-CN"}, "en"}})
+        EXPECT_EQ(resolveLanguage(QString::fromLatin1(c.choice), c.system), c.language)
+            << c.choice << " " << c.system.join(',').toStdString();
+}
+
+// In English the window speaks English, pages are still found by their
+// source captions, and the settings file keeps its keys; the choice made on
+// the settings page is stored under its own key and read back.
+TEST(Language, TheWindowInEnglishWritesTheSameFiles) {
+    English english;
+    ASSERT_NE(english.t, nullptr) << "the English translation is not in the program";
+    EXPECT_EQ(currentLanguage(), "en");
+    StationWindow s;
+    QStringList top;
+    for (int i = 0; i < s.w->tabs->count(); ++i) top << s.w->tabs->tabText(i);
+    EXPECT_EQ(top.join(','), "Terminal,Frame decoder,Waveforms,Flight status,FC settings,Flight control,Firmware,More,Settings");
+    EXPECT_TRUE(s.w->showPage(QStringLiteral("程序设置")));
+    EXPECT_EQ(s.w->activeCaption(), "程序设置");
+    EXPECT_TRUE(s.w->showPage(QStringLiteral("Flight status")));
+    EXPECT_EQ(s.w->activeCaption(), "飞控状态");
+
+    auto* box = s.w->findChild<QComboBox*>(QStringLiteral("cbb_language"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentData().toString(), "auto");
+    box->setCurrentIndex(box->findData(QStringLiteral("zh")));
+    s.w->close();
+    QFile f(s.file("MainSet.INI"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString ini = QString::fromUtf8(f.readAll());
+    for (const char* key : {"[LINK]", "Mode=", "[COM_SET]", "[Data_Check]", "[3D]", "[RECONNECT]"})
+        EXPECT_TRUE(ini.contains(QLatin1String(key))) << key << "\n" << ini.toStdString();
+    EXPECT_TRUE(ini.endsWith(QStringLiteral("[LANGUAGE]\r\nLanguage=zh\r\n")) || ini.endsWith(QStringLiteral("[LANGUAGE]\nLanguage=zh\n")))
+        << ini.toStdString();
+    EXPECT_EQ(storedLanguageChoice(s.file("MainSet.INI")), "zh");
+    EXPECT_EQ(storedLanguageChoice(s.file("none.INI")), "auto");
+}

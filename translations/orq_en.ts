@@ -1,0 +1,2541 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>orq</name>
+    <message>
+        <location filename="../src/app/dialogs.cpp" line="+28"/>
+        <location filename="../src/app/main_window.cpp" line="+127"/>
+        <source>ORQ官网</source>
+        <translation>ORQ website</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ORQ论坛</source>
+        <translation>ORQ forum</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../src/app/main_window.cpp" line="+1"/>
+        <source>ORQ淘宝</source>
+        <translation>ORQ shop</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>进入地面站</source>
+        <translation>Enter the station</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <location line="+77"/>
+        <location filename="../src/app/main_window.cpp" line="+101"/>
+        <location filename="../src/app/status_bar.cpp" line="+176"/>
+        <location filename="../src/pages/firmware/firmware_page.cpp" line="+43"/>
+        <location filename="../src/pages/page.cpp" line="+24"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+170"/>
+        <location line="+6"/>
+        <location filename="../src/widgets/wavechart/wave_view.cpp" line="+641"/>
+        <source>ORQzu地面站</source>
+        <translation>ORQzu Ground Station</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>微型四轴 · 飞控 · 平衡车 · 数传  —  调试与飞行的地面站</source>
+        <translation>Micro quads · flight controllers · balancing cars · data links  —  the ground station for debugging and flying</translation>
+    </message>
+    <message>
+        <location filename="../src/app/documents.h" line="+28"/>
+        <source>程序内“其他功能—帮助信息”页</source>
+        <translation>the “Other — Help” page in the program</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序内帮助文档（状态栏右下角的帮助按钮）</source>
+        <translation>the help documents in the program (help button at the right of the status bar)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>暂无（问题请记录在日志中反馈给维护者）</source>
+        <translation>none yet (please report problems to the maintainers with the log)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window.cpp" line="-174"/>
+        <source>ORQzu地面站v4</source>
+        <translation>ORQzu Ground Station v4</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>ORQzu地面站 v4.06</source>
+        <translation>ORQzu Ground Station v4.06</translation>
+    </message>
+    <message>
+        <location line="+148"/>
+        <source>欢迎使用ORQzu地面站！</source>
+        <translation>Welcome to the ORQzu Ground Station!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQ官网：</source>
+        <translation>ORQ website: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQ论坛：</source>
+        <translation>ORQ forum: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQQQ讨论群：</source>
+        <translation>ORQ chat group: </translation>
+    </message>
+    <message>
+        <location filename="../src/app/page_table.cpp" line="+30"/>
+        <location line="+8"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+82"/>
+        <source>飞控状态</source>
+        <translation>Flight status</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>基本收发</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>高级收码</source>
+        <translation>Frame decoder</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>飞控波形</source>
+        <translation>FC waveform</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+1"/>
+        <location line="+18"/>
+        <source>数据波形</source>
+        <translation>Waveforms</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>定时波形</source>
+        <translation>Timed waveform</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>飞控设置</source>
+        <translation>FC settings</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+217"/>
+        <source>飞行控制</source>
+        <translation>Flight control</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件升级</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+9"/>
+        <source>其他功能</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <location line="-13"/>
+        <source>二维波形</source>
+        <translation>2-D plot</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>硬件测试</source>
+        <translation>Hardware test</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>帮助信息</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/app/startup.cpp" line="+159"/>
+        <source>无法启动虚拟飞控：</source>
+        <translation>Cannot start the simulated flight controller: </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>演示模式：已连接内置虚拟飞控 </source>
+        <translation>Demo mode: connected to the built-in simulated flight controller </translation>
+    </message>
+    <message>
+        <location filename="../src/app/station.cpp" line="+80"/>
+        <source>设置文件未能读取，使用默认设置：%1</source>
+        <translation>Settings file could not be read, using the defaults: %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>无法保存设置文件 %1：%2</source>
+        <translation>Cannot save the settings file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>录制已停止：%1</source>
+        <translation>Recording stopped: %1</translation>
+    </message>
+    <message>
+        <location line="+116"/>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>开始录制：%1</source>
+        <translation>Recording started: %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>录制结束：%1（%2 字节）</source>
+        <translation>Recording ended: %1 (%2 bytes)</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>与 %1 的连接已断开：60秒内重新插入将自动重连</source>
+        <translation>The link to %1 was lost: plug it back in within 60 s to reconnect automatically</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>设备60秒内没有回来，不再等待重连</source>
+        <translation>The device did not come back within 60 s; no longer waiting to reconnect</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>已重新连接：%1</source>
+        <translation>Reconnected: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/status_bar.cpp" line="-121"/>
+        <location line="+7"/>
+        <source>航线规划</source>
+        <translation>Route planner</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>打开航线规划工具 orq-gc</source>
+        <translation>Open the route planning tool orq-gc</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>日志</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>展开/收起日志面板</source>
+        <translation>Show/hide the log panel</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+165"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+130"/>
+        <source>锁定</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <location line="-154"/>
+        <source>清除缓存</source>
+        <translation>Clear buffers</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>误码</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+103"/>
+        <location line="+7"/>
+        <source>录制</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <source>把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放</source>
+        <translation>Record every block received, with its arrival time, into the working folder; play it again with “Replay”</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-121"/>
+        <source>回放</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+105"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+90"/>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <location line="-66"/>
+        <source>链接状态</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>1秒钟内有数据被接收到则判断为链接正常</source>
+        <translation>The link counts as good when data arrived within the last second</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+29"/>
+        <source>打开连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="-22"/>
+        <source>帮助提示</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>断开连接</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>录制文件无法创建：%1</source>
+        <translation>The recording file cannot be created: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>停止录制</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>录制中
+%1</source>
+        <translation>Recording
+%1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>重播</source>
+        <translation>Replay again</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+0"/>
+        <source>解锁</source>
+        <translation>Armed</translation>
+    </message>
+    <message>
+        <location filename="../src/app/title_bar.cpp" line="+18"/>
+        <source>ORQzu地面站 v4.06     </source>
+        <translation>ORQzu Ground Station v4.06     </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>ORQzu地面站 v4.06 —— 文档：</source>
+        <translation>ORQzu Ground Station v4.06 —— documents: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&#x3000;&#x3000;没有开发板？用 orq-station --demo 连接内置的虚拟飞控</source>
+        <translation>    No board? Start orq-station --demo to connect to the built-in simulated flight controller</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>拖动移动窗口</source>
+        <translation>Drag to move the window</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>最大化</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>移动窗口</source>
+        <translation>Move the window</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>关闭程序</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <location filename="../src/bridges/pipes.cpp" line="+60"/>
+        <source>管道 %1 已被另一个正在运行的地面站使用，此桥接在本窗口中不可用。</source>
+        <translation>The pipe %1 is used by another running ground station; this bridge is not available in this window.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Server 建立失败! %1（%2）</source>
+        <translation>Server could not be set up! %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <location line="+9"/>
+        <location line="+40"/>
+        <source>发送数据失败! %1</source>
+        <translation>Sending data failed! %1</translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <location line="+32"/>
+        <source>未发现发送数据连接! %1</source>
+        <translation>No connection to send data to! %1</translation>
+    </message>
+    <message>
+        <location line="-30"/>
+        <location line="+5"/>
+        <location line="+20"/>
+        <location line="+6"/>
+        <source>建立发送数据连接失败! %1</source>
+        <translation>Could not connect to send data! %1</translation>
+    </message>
+    <message>
+        <location filename="../src/bridges/tools.cpp" line="+27"/>
+        <source>找不到 %1：它与地面站一同安装（在地面站所在的文件夹或 PATH 中）。请重新安装，或设置 ORQ_BIN 指向 orq 所在的文件夹。</source>
+        <translation>Cannot find %1: it is installed with the ground station (in the station’s folder or on PATH). Reinstall, or set ORQ_BIN to the folder that holds orq.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>无法启动 %1</source>
+        <translation>Cannot start %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cam/cam_tool.cpp" line="+33"/>
+        <source>等待地面站选择摄像头…</source>
+        <translation>Waiting for the ground station to choose a camera…</translation>
+    </message>
+    <message>
+        <location line="+99"/>
+        <source>找不到摄像头%1（/dev/video%1）：请检查摄像头是否已连接，或在地面站中选择另一个摄像头。</source>
+        <translation>Camera %1 (/dev/video%1) not found: check that it is connected, or choose another camera in the ground station.</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <location filename="../src/pages/cam/cam_page.cpp" line="+149"/>
+        <source>图像参数设置</source>
+        <translation>Image settings</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>（此摄像头不支持）</source>
+        <translation>(not supported by this camera)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>亮度</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>对比度</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>曝光</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <location filename="../src/gc/gc_window.cpp" line="+35"/>
+        <source>ORQ 航线规划</source>
+        <translation>ORQ route planner</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location filename="../src/pages/status/status_page.cpp" line="-49"/>
+        <source>纬度</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+0"/>
+        <source>经度</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>高度(m)</source>
+        <translation>Altitude (m)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>停留(s)</source>
+        <translation>Hold (s)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>航线</source>
+        <translation>Route</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>打开…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>打开航线</source>
+        <translation>Open route</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>航线 (*.waypoints *.txt *.wpl);;所有文件 (*)</source>
+        <translation>Routes (*.waypoints *.txt *.wpl);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>保存…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>保存航线</source>
+        <translation>Save route</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>航线 (*.waypoints *.txt *.wpl)</source>
+        <translation>Routes (*.waypoints *.txt *.wpl)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>删除航点</source>
+        <translation>Delete waypoint</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="+128"/>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>地图设置…</source>
+        <translation>Map settings…</translation>
+    </message>
+    <message>
+        <location line="+80"/>
+        <source>地图设置</source>
+        <translation>Map settings</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>XYZ 地图瓦片服务器地址，例如 http://127.0.0.1:8080/{z}/{x}/{y}.png
+（留空则只显示网格，不联网；瓦片缓存在 %1）</source>
+        <translation>Address of an XYZ map tile server, e.g. http://127.0.0.1:8080/{z}/{x}/{y}.png
+(leave empty for the grid only, no network; tiles are cached in %1)</translation>
+    </message>
+    <message>
+        <location filename="../src/gc/map_view.cpp" line="+82"/>
+        <source>网格 %1 m</source>
+        <translation>Grid %1 m</translation>
+    </message>
+    <message>
+        <location filename="../src/gc/route_sender.cpp" line="+14"/>
+        <source>地面站未在接收航线（%1）：请在地面站中点“航线规划”。</source>
+        <translation>The ground station is not receiving routes (%1): click “Route planner” in the ground station.</translation>
+    </message>
+    <message>
+        <location filename="../src/link/hid.cpp" line="+17"/>
+        <source>USB HID 初始化失败</source>
+        <translation>USB HID could not be initialised</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>无法打开HID设备 %1（权限不足或设备已移除）</source>
+        <translation>Cannot open the HID device %1 (no permission, or the device was removed)</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+75"/>
+        <location line="+271"/>
+        <location filename="../src/pages/status/status_logic.cpp" line="+23"/>
+        <source>未知</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <location filename="../src/link/hid.h" line="+74"/>
+        <source>ORQMirelo四轴</source>
+        <translation>ORQMirelo quad</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ORQTosqua六轴</source>
+        <translation>ORQTosqua hexa</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQ八轴</source>
+        <translation>ORQ octo</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../src/protocol/frames.cpp" line="+225"/>
+        <source>ORQZerava飞控</source>
+        <translation>ORQZerava flight controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQ数传</source>
+        <translation>ORQ data link</translation>
+    </message>
+    <message>
+        <location filename="../src/link/link_manager.cpp" line="+56"/>
+        <source>波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。</source>
+        <translation>The baud rate “%1” is not a valid number; choose or type a positive whole number.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>未知的连接方式“%1”</source>
+        <translation>Unknown link kind “%1”</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>端口 %1 无效：端口必须在 1 到 65535 之间</source>
+        <translation>Port %1 is not valid: a port is from 1 to 65535</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>TCP地址“%1”不是可以连接的地址</source>
+        <translation>The TCP address “%1” is not an address to connect to</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>TCP已连接 %1</source>
+        <translation>TCP connected to %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>TCP连接失败：%1（%2）</source>
+        <translation>TCP connection failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>UDP地址“%1”不是有效的地址</source>
+        <translation>The UDP address “%1” is not a valid address</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>回放结束：%1 字节，用时 %2 秒</source>
+        <translation>Replay finished: %1 bytes in %2 s</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>UDP端口 %1 无法打开：%2</source>
+        <translation>UDP port %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>TCP连接已断开：%1:%2</source>
+        <translation>TCP connection closed: %1:%2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>回放:</source>
+        <translation>Replay:</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>没有选择USB HID设备</source>
+        <translation>No USB HID device chosen</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>回放中：发送的数据不会发往任何设备</source>
+        <translation>Replaying: what is sent goes to no device</translation>
+    </message>
+    <message>
+        <location filename="../src/link/net_transport.cpp" line="+25"/>
+        <source>连接超时（%1 毫秒）</source>
+        <translation>Connection timed out (%1 ms)</translation>
+    </message>
+    <message>
+        <location line="+135"/>
+        <source>最快</source>
+        <translation>Fastest</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>没有选择回放文件</source>
+        <translation>No replay file chosen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 是一个文件夹，不是回放文件</source>
+        <translation>%1 is a folder, not a file to replay</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 是空文件，没有可回放的数据</source>
+        <translation>%1 is empty: nothing to replay</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>无法回放：</source>
+        <translation>Cannot replay: </translation>
+    </message>
+    <message>
+        <location filename="../src/link/texts.h" line="+10"/>
+        <source>串口打开失败...</source>
+        <translation>Could not open the serial port...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>发送失败,请检查串口!!</source>
+        <translation>Sending failed, check the serial port!!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>发送失败,请检查连接!!</source>
+        <translation>Sending failed, check the link!!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>等待校验数据超时，重试</source>
+        <translation>No CHECK reply in time, retry </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>校验出错，重试</source>
+        <translation>CHECK reply did not match, retry </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>发送失败!</source>
+        <translation>Sending failed!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>校验出错，重发</source>
+        <translation>Checksum error, resending from frame </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>帧</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>PID第1\2\3组没有变化，无需发送PID帧1！</source>
+        <translation>PID groups 1\2\3 unchanged, PID frame 1 not sent!</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PID第4\5\6组没有变化，无需发送PID帧2！</source>
+        <translation>PID groups 4\5\6 unchanged, PID frame 2 not sent!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PID第7\8\9组没有变化，无需发送PID帧3！</source>
+        <translation>PID groups 7\8\9 unchanged, PID frame 3 not sent!</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PID第10\11\12组没有变化，无需发送PID帧4！</source>
+        <translation>PID groups 10\11\12 unchanged, PID frame 4 not sent!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PID第13\14\15组没有变化，无需发送PID帧5！</source>
+        <translation>PID groups 13\14\15 unchanged, PID frame 5 not sent!</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PID第16\17\18组没有变化，无需发送PID帧6！</source>
+        <translation>PID groups 16\17\18 unchanged, PID frame 6 not sent!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>发送PID数据帧</source>
+        <translation>Sending PID frame </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>PID数据帧</source>
+        <translation>PID frame </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>发送成功！</source>
+        <translation> sent!</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>开始连接飞控...</source>
+        <translation>Connecting to the flight controller...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>发送同步命令。。。</source>
+        <translation>Sending the sync command...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>通信失败，请检查连接！</source>
+        <translation>No answer, check the link!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件升级开始，发送擦除命令。。。</source>
+        <translation>Firmware update started, sending the erase command...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>等待超时，请重试！</source>
+        <translation>Timed out, please try again!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片擦除成功，开始传输固件。。。</source>
+        <translation>Chip erased, sending the firmware...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>擦除失败，请重试！</source>
+        <translation>Erase failed, please try again!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>通信出错，请检查连接！</source>
+        <translation>Communication error, check the link!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>第</source>
+        <translation>Frame </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>帧发送成功！</source>
+        <translation> sent!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>【固件升级成功！！！】</source>
+        <translation>[Firmware update succeeded!!!]</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件校验失败，请重试！</source>
+        <translation>Firmware verification failed, please try again!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>下位机没有回复固件校验结果（旧版Bootloader？），无法确认固件已完整写入。</source>
+        <translation>The board did not report a verification result (older bootloader?); it cannot be confirmed that the whole firmware was written.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件升级成功！！！</source>
+        <translation>Firmware update succeeded!!!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请先载入固件！</source>
+        <translation>Load a firmware file first!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>您加载的是自定义固件！</source>
+        <translation>You loaded a custom firmware!</translation>
+    </message>
+    <message>
+        <location filename="../src/link/workers.cpp" line="+67"/>
+        <source>自定义帧长度必须在%1到%2之间</source>
+        <translation>The custom frame length must be from %1 to %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无效的连接方式：%1</source>
+        <translation>Invalid link kind: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>固件太大：按每帧%1字节需要%2帧，帧序号最多65535帧，请选择更大的帧长度</source>
+        <translation>Firmware too large: at %1 bytes a frame it needs %2 frames, but frame numbers go to 65535; choose a larger frame length</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>升级已停止</source>
+        <translation>Update stopped</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>%1（结束帧未能发出）</source>
+        <translation>%1 (the end frames could not be sent)</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1（等待校验结果时连接断开）</source>
+        <translation>%1 (the link went down while waiting for the verification)</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/cam/cam_page.cpp" line="-54"/>
+        <source>追踪目标%1-颜色设置</source>
+        <translation>Target %1 — colour settings</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>边缘优化</source>
+        <translation>Edge smoothing</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>原始图像</source>
+        <translation>Original image</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>目标1设置</source>
+        <translation>Target 1 settings</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>目标2设置</source>
+        <translation>Target 2 settings</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>目标追踪--HSV</source>
+        <translation>Target tracking — HSV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>目标追踪--2</source>
+        <translation>Target tracking — 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>摄像头</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>摄像头0</source>
+        <translation>Camera 0</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>摄像头1</source>
+        <translation>Camera 1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>摄像头2</source>
+        <translation>Camera 2</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>摄像头3</source>
+        <translation>Camera 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>打开摄像头</source>
+        <translation>Open camera</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>打开帮助信息</source>
+        <translation>Open the help</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>坐标1</source>
+        <translation>Position 1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>坐标2</source>
+        <translation>Position 2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>场景宽</source>
+        <translation>Scene width</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>场景高</source>
+        <translation>Scene height</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>距离</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>开始控制</source>
+        <translation>Start control</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>关闭控制</source>
+        <translation>Stop control</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/csv/csv_page.cpp" line="+36"/>
+        <location filename="../src/pages/frame_decoder/frame_decoder_page.cpp" line="+81"/>
+        <source>保存设置</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>保存位置</source>
+        <translation>Save to</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>写入触发源</source>
+        <translation>Write on</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>写入频率</source>
+        <translation>Write rate</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+63"/>
+        <source>开始写入</source>
+        <translation>Start writing</translation>
+    </message>
+    <message>
+        <location line="-57"/>
+        <source>数据选择</source>
+        <translation>Data to record</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>停止写入</source>
+        <translation>Stop writing</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>无法开始记录：%1</source>
+        <translation>Cannot start recording: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>CSV记录开始：%1</source>
+        <translation>CSV recording started: %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>写入CSV文件出错：%1</source>
+        <translation>Error writing the CSV file: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>CSV记录结束：%1 行（帧触发 %2 次）</source>
+        <translation>CSV recording ended: %1 rows (%2 frame triggers)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1</source>
+        <translation>Error writing the CSV file; recording stopped, the rows written before stay in the file: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/firmware/firmware_page.cpp" line="+1"/>
+        <source>  注意：APP固件升级功能必须配合ORQ官方BootLoader使用。</source>
+        <translation>  Note: the application firmware update needs the official ORQ bootloader on the board.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>  注意：使用此功能时请使用SWD连接目标板。</source>
+        <translation>  Note: connect the target board through SWD to use this.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>确认烧写</source>
+        <translation>Confirm programming</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>确认烧写？？（烧写需使用SWD连接Zerava飞控，飞控需USB或电调供电。）</source>
+        <translation>Program the board?? (Programming needs the Zerava flight controller on SWD, powered from USB or an ESC.)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>bin格式固件 (*.bin);;所有文件 (*)</source>
+        <translation>Firmware in bin format (*.bin);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>APP固件在线升级</source>
+        <translation>Application firmware update</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQ固件烧写</source>
+        <translation>ORQ firmware programming</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>自定义烧写</source>
+        <translation>Custom programming</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>烧写输出</source>
+        <translation>Programmer output</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-161"/>
+        <source>下位机信息</source>
+        <translation>Board information</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Bootloader版本：</source>
+        <translation>Bootloader version: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>硬件版本：</source>
+        <translation>Hardware version: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+148"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+183"/>
+        <source>硬件名称：</source>
+        <translation>Hardware: </translation>
+    </message>
+    <message>
+        <location line="-147"/>
+        <source>软件版本：</source>
+        <translation>Software version: </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>连接下位机</source>
+        <translation>Connect to the board</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>让下位机进入Bootloader</source>
+        <translation>Make the board enter its bootloader</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-373"/>
+        <source>连接方式</source>
+        <translation>Link kind</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>自定义帧长度：</source>
+        <translation>Custom frame length: </translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>字节（%1～%2：帧内长度字节最多表示%2字节的帧）</source>
+        <translation>bytes (%1–%2: the length byte of a frame can describe at most %2 bytes)</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>固件信息</source>
+        <translation>Firmware information</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>已选文件：</source>
+        <translation>Chosen file: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+124"/>
+        <source>适用硬件名称：</source>
+        <translation>For hardware: </translation>
+    </message>
+    <message>
+        <location line="-123"/>
+        <source>适用硬件版本：</source>
+        <translation>For hardware version: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件版本：</source>
+        <translation>Firmware version: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+133"/>
+        <source>固件大小：</source>
+        <translation>Firmware size: </translation>
+    </message>
+    <message>
+        <location line="-126"/>
+        <location line="+9"/>
+        <source>载入固件</source>
+        <translation>Load firmware</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>写入固件</source>
+        <translation>Write firmware</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>ORQ固件 (*.orq);;bin固件 (*.bin);;所有文件 (*)</source>
+        <translation>ORQ firmware (*.orq);;bin firmware (*.bin);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>写入 Mirelo BootLoader</source>
+        <translation>Write the Mirelo bootloader</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写入 Zerava BootLoader</source>
+        <translation>Write the Zerava bootloader</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>写入 Zerava OpenPilot 固件</source>
+        <translation>Write Zerava OpenPilot firmware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写入 Zerava TauLabs 固件</source>
+        <translation>Write Zerava TauLabs firmware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>选择OpenPilot固件文件（bin），经SWD写入Zerava飞控（STM32F407VG）</source>
+        <translation>Choose an OpenPilot firmware file (bin) and write it to the Zerava flight controller (STM32F407VG) through SWD</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>选择TauLabs固件文件（bin），经SWD写入Zerava飞控（STM32F407VG）</source>
+        <translation>Choose a TauLabs firmware file (bin) and write it to the Zerava flight controller (STM32F407VG) through SWD</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>写入STM32F103C8 &amp;&amp; CB</source>
+        <translation>Write STM32F103C8 &amp;&amp; CB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写入STM32F407VG</source>
+        <translation>Write STM32F407VG</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>烧写工具设置…</source>
+        <translation>Programmer settings…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>烧写输出…</source>
+        <translation>Programmer output…</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>烧写未完成</source>
+        <translation>Programming not finished</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 仍在烧写，现在退出会中断它，目标板上的固件可能不完整。确定退出？</source>
+        <translation>%1 is still programming; quitting now interrupts it and the firmware on the board may be incomplete. Quit anyway?</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Bootloader版本：V</source>
+        <translation>Bootloader version: V</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+374"/>
+        <source>硬件版本：V</source>
+        <translation>Hardware version: V</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+1"/>
+        <source>软件版本：V</source>
+        <translation>Software version: V</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+9"/>
+        <source>无法载入 %1：%2</source>
+        <translation>Cannot load %1: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>固件名称：</source>
+        <translation>Firmware name: </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>适用硬件版本：V</source>
+        <translation>For hardware version: V</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件版本：V</source>
+        <translation>Firmware version: V</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>适用硬件名称：无</source>
+        <translation>For hardware: none</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>适用硬件版本：无</source>
+        <translation>For hardware version: none</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>固件版本：无</source>
+        <translation>Firmware version: none</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>找不到烧写程序 OpenOCD（%1）。
+
+请安装 Debian 软件包 openocd，或在“烧写工具设置”中填写 openocd 的完整路径。</source>
+        <translation>Cannot find the programmer OpenOCD (%1).
+
+Install the Debian package openocd, or give the full path of openocd in “Programmer settings”.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>找不到烧写程序 J-Link Commander（%1）。
+
+请安装 SEGGER 的 J-Link 软件包（提供 JLinkExe），或在“烧写工具设置”中填写 JLinkExe 的完整路径；使用 ST-Link 等其他烧写器时，请改用 OpenOCD。</source>
+        <translation>Cannot find the programmer J-Link Commander (%1).
+
+Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path of JLinkExe in “Programmer settings”; with ST-Link or other probes, use OpenOCD instead.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1 仍在运行，请等它结束。</source>
+        <translation>%1 is still running; wait for it to finish.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>无法写入 %1：%2
+烧写没有开始。</source>
+        <translation>Cannot write %1: %2
+Programming did not start.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>开始烧写：%1 %2</source>
+        <translation>Programming: %1 %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>选择要烧写的固件</source>
+        <translation>Choose the firmware to program</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQBootloader固件 (*.orqbl);;bin格式固件 (*.bin);;所有文件 (*)</source>
+        <translation>ORQ bootloader firmware (*.orqbl);;Firmware in bin format (*.bin);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>烧写OpenPilot固件后，请使用ORQ官方提供的OpenPilot地面站！</source>
+        <translation>After programming OpenPilot firmware, use the OpenPilot ground station provided by ORQ!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>烧写Taulabs固件后，请使用ORQ官方提供的Taulabs地面站！</source>
+        <translation>After programming TauLabs firmware, use the TauLabs ground station provided by ORQ!</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>选择 Zerava OpenPilot 固件</source>
+        <translation>Choose the Zerava OpenPilot firmware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>选择 Zerava TauLabs 固件</source>
+        <translation>Choose the Zerava TauLabs firmware</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>烧写工具：OpenOCD（%1，%2）</source>
+        <translation>Programmer: OpenOCD (%1, %2)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>烧写工具：J-Link Commander（%1）</source>
+        <translation>Programmer: J-Link Commander (%1)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>烧写工具设置</source>
+        <translation>Programmer settings</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>J-Link Commander（SEGGER J-Link）</source>
+        <translation>J-Link Commander (SEGGER J-Link)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OpenOCD（ST-Link、J-Link、CMSIS-DAP 等）</source>
+        <translation>OpenOCD (ST-Link, J-Link, CMSIS-DAP, ...)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>烧写程序：</source>
+        <translation>Programmer: </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>JLinkExe：</source>
+        <translation>JLinkExe: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>openocd：</source>
+        <translation>openocd: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OpenOCD 烧写器配置：</source>
+        <translation>OpenOCD interface configuration: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>程序名不含路径时在 PATH 中查找。</source>
+        <translation>A program name without a path is looked up on PATH.</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/firmware/probe.cpp" line="+52"/>
+        <source>烧写成功：%1 正常结束</source>
+        <translation>Programming succeeded: %1 finished normally</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>烧写失败：%1 的退出码为 %2，请查看它的输出</source>
+        <translation>Programming failed: %1 exited with status %2; see its output</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>烧写失败：%1 异常结束</source>
+        <translation>Programming failed: %1 ended abnormally</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>烧写失败：无法启动 %1</source>
+        <translation>Programming failed: cannot start %1</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/flight_control/flight_control_page.cpp" line="+31"/>
+        <source>注意：请先插入摇杆，再打开“飞行控制”开关。摇杆可以随时插拔，拔出后摇杆通道回到中位。</source>
+        <translation>Note: plug in the joystick first, then switch “Flight control” on. The joystick can be plugged and unplugged at any time; unplugged, its channels return to centre.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>摇杆数据</source>
+        <translation>Stick values</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>数据反向</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>按键数据</source>
+        <translation>Button values</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>AUX%1 控制方式</source>
+        <translation>AUX%1 controlled by</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>摇杆</source>
+        <translation>Stick</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>按键</source>
+        <translation>Buttons</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>摇杆：不可用（SDL未能启动）</source>
+        <translation>Joystick: not available (SDL could not start)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>摇杆：未连接</source>
+        <translation>Joystick: not connected</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>摇杆：</source>
+        <translation>Joystick: </translation>
+    </message>
+    <message>
+        <location filename="../src/pages/frame_decoder/frame_decoder_page.cpp" line="-29"/>
+        <source>帧格式设置</source>
+        <translation>Frame layout</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>帧头：AAAA</source>
+        <translation>Header: AAAA</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>使能该帧</source>
+        <translation>Enable this frame</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>显示该帧</source>
+        <translation>Show this frame</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>设置在保存后生效（切换标签也会保存）</source>
+        <translation>Settings take effect when saved (changing tabs saves too)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>数据容器设置</source>
+        <translation>Data slots</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>数据来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>帧%1</source>
+        <translation>Frame %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>数据位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>功能帧显示</source>
+        <translation>Show function frames</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>误码显示</source>
+        <translation>Show bad bytes</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>功能码：%1</source>
+        <translation>Function: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/help/help_page.cpp" line="+12"/>
+        <source>示例代码仅供参考，具体使用还请参考协议和对应下位机程序！</source>
+        <translation>The example code is for reference only; see the protocol and the board’s own firmware for the details!</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&lt;h2&gt;欢迎使用ORQzu地面站！&lt;/h2&gt;&lt;p&gt;本程序的说明文档随程序一同提供：每个页面的帮助文档可通过状态栏右下角的帮助按钮打开，通信协议文档与下位机示例代码在“程序设置”页。本程序没有另设网站、论坛或网店；讨论群暂无。&lt;/p&gt;&lt;h3&gt;地面站的四个特点&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;串口速率快：支持1200到500000波特率，也可手动输入任意波特率；&lt;/li&gt;&lt;li&gt;解帧速度快：接收数据在接收线程中即时解帧，任意长度的数据块都不会丢帧；&lt;/li&gt;&lt;li&gt;显示速度快：状态每50毫秒刷新一次，数据到达即可看到；&lt;/li&gt;&lt;li&gt;波形绘制快：波形点成批绘制，长时间记录也保持流畅。&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;功能说明&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;基本收发&lt;/b&gt;：通用串口终端，以字符或十六进制收发数据。&lt;/li&gt;&lt;li&gt;&lt;b&gt;高级收码&lt;/b&gt;：自定义用户帧（F1~FA）的格式，把字段绑定到20个数据容器并显示。&lt;/li&gt;&lt;li&gt;&lt;b&gt;数据波形&lt;/b&gt;：按帧显示飞控数据或用户数据的波形。&lt;/li&gt;&lt;li&gt;&lt;b&gt;二维波形&lt;/b&gt;：以一个数据为横轴、另一个为纵轴显示。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞控状态&lt;/b&gt;：姿态仪、高度尺、3D模型、遥控与电机输出、传感器与GPS数据。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞控设置&lt;/b&gt;：读取和写入18组PID（逐帧校验确认）、传感器校准。&lt;/li&gt;&lt;li&gt;&lt;b&gt;地面站地图&lt;/b&gt;：航线规划工具（外部程序）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞行控制&lt;/b&gt;：用游戏摇杆代替遥控器，每20毫秒发送一次控制帧。&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL写入&lt;/b&gt;：把飞行数据记录为CSV文件。&lt;/li&gt;&lt;li&gt;&lt;b&gt;固件升级&lt;/b&gt;：通过Bootloader在线升级飞控固件。&lt;/li&gt;&lt;li&gt;&lt;b&gt;最新动态&lt;/b&gt;：见本页与各页面的帮助文档。&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;常见问题&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;打开串口失败？&lt;/b&gt; 确认端口号正确、没有被其他程序占用，Linux下当前用户需要有访问串口的权限（dialout组）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;连接后没有数据？&lt;/b&gt; 确认波特率与下位机一致；状态栏“链接状态”1秒内收到数据即显示正常。&lt;/li&gt;&lt;li&gt;&lt;b&gt;“误码”一直亮？&lt;/b&gt; 说明收到的数据不符合协议，检查波特率或关闭“数据校验”排查。&lt;/li&gt;&lt;li&gt;&lt;b&gt;没有开发板可以试用吗？&lt;/b&gt; 可以：用 &lt;code&gt;orq-station --demo&lt;/code&gt; 启动，程序会自动运行内置的虚拟飞控。&lt;/li&gt;&lt;li&gt;&lt;b&gt;PID写入失败？&lt;/b&gt; 每一帧都需要下位机回复CHECK帧确认，参考示例代码中的CHECK回复规则。&lt;/li&gt;&lt;li&gt;&lt;b&gt;固件升级失败？&lt;/b&gt; 需配合ORQ的Bootloader使用，无线链路请选择较小的帧长度。&lt;/li&gt;&lt;li&gt;&lt;b&gt;USB HID设备无法打开？&lt;/b&gt; Linux下需要对 /dev/hidraw* 有读写权限（udev规则）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;设置保存在哪里？&lt;/b&gt; 在“文档”目录下的 ORQ_TC 文件夹中（MainSet.INI 等）。&lt;/li&gt;&lt;/ol&gt;</source>
+        <translation>&lt;h2&gt;Welcome to the ORQzu Ground Station!&lt;/h2&gt;&lt;p&gt;The documentation comes with the program: the help document of each page opens from the help button at the right of the status bar; the protocol document and the device-side example code are on the “Settings” page. There is no separate web site, forum or shop; no chat group yet.&lt;/p&gt;&lt;h3&gt;Four strengths of the station&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;Fast serial rates: 1200 to 500000 baud, or any rate typed by hand;&lt;/li&gt;&lt;li&gt;Fast decoding: frames are decoded on the receiving thread as they arrive, no frame lost whatever the block size;&lt;/li&gt;&lt;li&gt;Fast display: the status refreshes every 50 ms, data shows as soon as it arrives;&lt;/li&gt;&lt;li&gt;Fast waveforms: points are drawn in batches and stay smooth over long recordings.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;What each page does&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Terminal&lt;/b&gt;: a general serial terminal, sending and receiving as text or hex.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Frame decoder&lt;/b&gt;: the layouts of the user frames (F1~FA), their fields bound to 20 data slots and shown.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Waveforms&lt;/b&gt;: curves of the flight-controller data or the user data, frame by frame.&lt;/li&gt;&lt;li&gt;&lt;b&gt;2-D plot&lt;/b&gt;: one value against another.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight status&lt;/b&gt;: attitude indicator, altitude scale, 3-D model, radio and motor outputs, sensor and GPS data.&lt;/li&gt;&lt;li&gt;&lt;b&gt;FC settings&lt;/b&gt;: read and write the 18 PID groups (each frame acknowledged), sensor calibration.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Ground station map&lt;/b&gt;: the route planning tool (a separate program).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight control&lt;/b&gt;: a game controller instead of a radio, one control frame every 20 ms.&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL writing&lt;/b&gt;: flight data recorded to CSV files.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Firmware&lt;/b&gt;: update the flight-controller firmware through its bootloader.&lt;/li&gt;&lt;li&gt;&lt;b&gt;What is new&lt;/b&gt;: see this page and the help documents of each page.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;Questions&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;The serial port does not open?&lt;/b&gt; Check the port name and that no other program uses it; on Linux the user needs access to serial ports (the dialout group, or the udev rules installed with the station).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Connected but no data?&lt;/b&gt; Check that the baud rate matches the board’s; the “Link” indicator of the status bar turns good when data arrived within a second.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Errors” stays lit?&lt;/b&gt; The data received does not follow the protocol: check the baud rate, or switch “Checksum” off to investigate.&lt;/li&gt;&lt;li&gt;&lt;b&gt;No board to try it with?&lt;/b&gt; Start it with &lt;code&gt;orq-station --demo&lt;/code&gt;: the built-in simulated flight controller runs by itself.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The PID write fails?&lt;/b&gt; Each frame needs a CHECK reply from the board; see the CHECK reply rule in the example code.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The firmware update fails?&lt;/b&gt; It needs the ORQ bootloader; on radio links choose a smaller frame length.&lt;/li&gt;&lt;li&gt;&lt;b&gt;A USB HID device does not open?&lt;/b&gt; On Linux the user needs read and write access to /dev/hidraw* (udev rules).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Where are the settings kept?&lt;/b&gt; In the ORQ_TC folder of the “Documents” folder (MainSet.INI and others).&lt;/li&gt;&lt;/ol&gt;</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>打开示例代码</source>
+        <translation>Open the example code</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+21"/>
+        <source>信号强度</source>
+        <translation>Signal strength</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>在“程序设置”中打开“MavLink”开关后，地面站在接收数据中查找光流传感器的MAVLink 1/2消息（HEARTBEAT、OPTICAL_FLOW、OPTICAL_FLOW_RAD），逐条校验CRC</source>
+        <translation>With the “MavLink” switch on (in “Settings”), the station looks for an optical-flow sensor’s MAVLink 1/2 messages (HEARTBEAT, OPTICAL_FLOW, OPTICAL_FLOW_RAD) in the data received, checking each CRC</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>消息 %1（MAVLink 2：%2）  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  CRC错误 %6  其他消息 %7  最后序号 %8</source>
+        <translation>Messages %1 (MAVLink 2: %2)  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  CRC errors %6  others %7  last sequence %8</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="-138"/>
+        <source>保存PID</source>
+        <translation>Save PID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>PID文件 (*.txt);;所有文件 (*)</source>
+        <translation>PID files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>载入PID</source>
+        <translation>Load PID</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>PID设置</source>
+        <translation>PID settings</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>传感器校准</source>
+        <translation>Sensor calibration</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>陀螺仪校准</source>
+        <translation>Gyro calibration</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>加速度校准</source>
+        <translation>Accelerometer calibration</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>罗盘校准</source>
+        <translation>Compass calibration</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>气压计校准</source>
+        <translation>Barometer calibration</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location filename="../src/pages/status/status_page.cpp" line="-69"/>
+        <source>飞行模式</source>
+        <translation>Flight mode</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>模式%1</source>
+        <translation>Mode %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Val： %1</source>
+        <translation>Val: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>姿态微调</source>
+        <translation>Attitude trim</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>写入飞控</source>
+        <translation>Write to FC</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>读取飞控</source>
+        <translation>Read from FC</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>恢复默认值</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>保存到文件</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>从文件载入</source>
+        <translation>Load from file</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>把18组PID存为文本文件（每行“组号 P I D”），可备份或分享，也可用 orq pid write 写入</source>
+        <translation>Save the 18 PID groups as a text file (one “group P I D” line each) to back up or share; orq pid write can write it too</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>载入“组号 P I D”格式的PID文件（orq pid read 的输出也可以）</source>
+        <translation>Load a PID file of “group P I D” lines (the output of orq pid read works too)</translation>
+    </message>
+    <message>
+        <location line="+80"/>
+        <source>无法写入 %1</source>
+        <translation>Cannot write %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="+188"/>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 不是有效的PID文件，%2</source>
+        <translation>%1 is not a valid PID file, %2</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/settings/notice_window.cpp" line="+11"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-235"/>
+        <source>特别提醒</source>
+        <translation>Please note</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&lt;b&gt;特别提醒：&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. 本程序在持续更新，请确认您使用的是最新版本（当前版本 v4.06，见“帮助信息”页）。&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. 通信协议的问题，请查看程序内的协议文档（程序设置—“通信协议”），它由程序的帧定义直接生成，与解码器完全一致。&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. 发现问题请保存日志面板中的内容与复现步骤，反馈给本项目的维护者。&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. 编写下位机程序时，请参考程序内附带的示例代码（“通信协议下位机示例代码”）。&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. 讨论群：暂无。&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Please note:&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. This program is updated continuously; check that you use the newest version (this is v4.06, see the “Help” page).&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. For questions on the protocol, see the protocol document in the program (Settings — “Protocol”): it is made from the program’s own frame definitions and matches the decoder exactly.&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. When you find a problem, save the log panel’s contents and the steps that reproduce it, and send them to the maintainers of this project.&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. When you write the board’s firmware, follow the example code that comes with the program (“Protocol example code for the board”).&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. Chat group: none yet.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-166"/>
+        <source>  ORQzu地面站</source>
+        <translation>  ORQzu Ground Station</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>通信连接设置</source>
+        <translation>Link settings</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>串口设置</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>端口号</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>UDP设置</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TCP设置</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>USB_HID设置</source>
+        <translation>USB HID</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>设备：</source>
+        <translation>Device: </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>回放设置</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>录制文件（.orqcap）或原始字节文件</source>
+        <translation>A recording (.orqcap) or a file of raw bytes</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>选择回放文件</source>
+        <translation>Choose a file to replay</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>录制文件 (*.orqcap);;所有文件 (*)</source>
+        <translation>Recordings (*.orqcap);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>上位机设置</source>
+        <translation>Station settings</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>数据校验</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>视觉控制</source>
+        <translation>Vision control</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>通信协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>通信协议下位机示例代码</source>
+        <translation>Protocol example code for the board</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>3D模型</source>
+        <translation>3-D model</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>模型1</source>
+        <translation>Model 1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>模型2</source>
+        <translation>Model 2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>拔出后自动重连</source>
+        <translation>Reconnect after unplugging</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>USB串口或HID设备拔出后60秒内重新插入时自动重新连接</source>
+        <translation>Reconnect by itself when a USB serial adapter or HID device is plugged back in within 60 s</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>界面语言 / Language</source>
+        <translation>界面语言 / Language</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>跟随系统</source>
+        <translation>System language</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>重新启动地面站后生效</source>
+        <translation>Takes effect when the station starts again</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>界面语言将在重新启动地面站后切换为%1</source>
+        <translation>The language changes to %1 when the station starts again</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>上位机版本：V4.00</source>
+        <translation>Station version: V4.00</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>上位机协议版本：V4.00</source>
+        <translation>Station protocol version: V4.00</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>硬件名称：RIROV</source>
+        <translation>Hardware: RIROV</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>硬件版本：V0.00</source>
+        <translation>Hardware version: V0.00</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>软件版本：V0.00</source>
+        <translation>Software version: V0.00</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>软件协议版本：V0.00</source>
+        <translation>Software protocol version: V0.00</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>读取下位机信息</source>
+        <translation>Read board information</translation>
+    </message>
+    <message>
+        <location line="+173"/>
+        <source>软件协议版本：V</source>
+        <translation>Software protocol version: V</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/status/scene3d.cpp" line="+43"/>
+        <source>3D场景无法加载：</source>
+        <translation>The 3-D scene could not be loaded: </translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>当前显示环境没有OpenGL（例如无显卡的远程会话或无界面运行），3D模型无法显示；页面上的其余数据照常刷新。</source>
+        <translation>This display has no OpenGL (for example a remote session without a graphics card, or running headless), so the 3-D model cannot be shown; the rest of the page refreshes as usual.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>鼠标滚轮缩放，按住鼠标右键拖动改变视角</source>
+        <translation>Mouse wheel zooms; drag with the right button held to turn the view</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/status/status_logic.cpp" line="-3"/>
+        <source>姿态</source>
+        <translation>Attitude</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>定高</source>
+        <translation>Altitude hold</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>定点</source>
+        <translation>Position hold</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>未定位</source>
+        <translation>No fix</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>推算定位</source>
+        <translation>Dead reckoning</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>2D定位</source>
+        <translation>2D fix</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>3D定位</source>
+        <translation>3D fix</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>GNSS+推算</source>
+        <translation>GNSS + dead reckoning</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>仅授时</source>
+        <translation>Time only</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>状态%1</source>
+        <translation>State %1</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/status/status_page.cpp" line="+0"/>
+        <source>锁定状态</source>
+        <translation>Arming</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>GPS状态</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>高度</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>水平速度</source>
+        <translation>Ground speed</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>垂直速度</source>
+        <translation>Climb rate</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>接收机</source>
+        <translation>Receiver</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>飞机接收到的控制数据</source>
+        <translation>The control values the aircraft receives</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>电机输出</source>
+        <translation>Motor outputs</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>传感器数据</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>双击发送校准命令</source>
+        <translation>Double-click to send the calibration command</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>气压高度</source>
+        <translation>Baro altitude</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>超声高度</source>
+        <translation>Sonar altitude</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>速度-X</source>
+        <translation>Speed X</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>速度-Y</source>
+        <translation>Speed Y</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>速度-Z</source>
+        <translation>Speed Z</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>电压</source>
+        <translation>Voltage</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>电流</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>GPS信息</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>定位状态</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>卫星数量</source>
+        <translation>Satellites</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>GPS高度</source>
+        <translation>GPS altitude</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>GPS速度</source>
+        <translation>GPS speed</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>速度朝向</source>
+        <translation>Course</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>3D模型渲染较慢（每帧约%1毫秒，可能为软件渲染），已降为每秒%2帧</source>
+        <translation>The 3-D model renders slowly (about %1 ms a frame, probably in software); now drawn at %2 frames a second</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="-283"/>
+        <source>无校验</source>
+        <translation>No check</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>SUM校验</source>
+        <translation>SUM</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>不附加校验</source>
+        <translation>Nothing appended</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>附加1字节：前面所有字节之和的低8位（与本协议帧的SUM相同）</source>
+        <translation>One byte appended: the low 8 bits of the sum of all bytes before it (the SUM of this protocol’s frames)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>附加2字节：CRC-16/ARC，高字节在前（与本协议的固件CRC相同）</source>
+        <translation>Two bytes appended: CRC-16/ARC, high byte first (the firmware CRC of this protocol)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>附加2字节：CRC-16/MODBUS，低字节在前（与Modbus RTU相同）</source>
+        <translation>Two bytes appended: CRC-16/MODBUS, low byte first (as in Modbus RTU)</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>接收文本 (*.txt)</source>
+        <translation>Received text (*.txt)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>原始数据 (*.bin)</source>
+        <translation>Raw bytes (*.bin)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+95"/>
+        <location line="+13"/>
+        <source>保存接收</source>
+        <translation>Save received</translation>
+    </message>
+    <message>
+        <location line="-91"/>
+        <source>发送%1</source>
+        <translation>Send %1</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>HEX发送时附加的校验</source>
+        <translation>Check appended when sending hex</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>发送时附加在数据后的校验字节</source>
+        <translation>Check bytes appended to the data when sending</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>自动发送</source>
+        <translation>Auto send</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>  间隔</source>
+        <translation>  every</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>接收设置</source>
+        <translation>Receive</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>HEX格式</source>
+        <translation>HEX</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>CHR格式</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>按UTF-8显示；控制字符显示为对应的符号（如 ␀ 表示0x00），无效字节显示为 �</source>
+        <translation>Shown as UTF-8; control characters as their symbols (␀ for 0x00), invalid bytes as �</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>始终收码显示</source>
+        <translation>Always receive</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>切换到其他页面时也继续接收显示</source>
+        <translation>Keep receiving and showing while another page is shown</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>把接收区的文本，或收到的原始字节（最新8MB），保存到文件</source>
+        <translation>Save the text of the receive area, or the raw bytes received (the newest 8 MB), to a file</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新8MB的原始数据</source>
+        <translation>The receive area keeps the newest %1 M characters, older text scrolls out; “Save received” saves the newest 8 MB of raw bytes</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>已接收 %1 字节</source>
+        <translation>%1 bytes received</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>，显示区已滚出最早的 %1 字节</source>
+        <translation>, the first %1 bytes have scrolled out of the display</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>，原始数据只保留最新的 %1 字节</source>
+        <translation>, only the newest %1 raw bytes are kept</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+30"/>
+        <source>X轴数据</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Y轴数据</source>
+        <translation>Y axis</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>刷新频率</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>保留点数</source>
+        <translation>Points kept</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>开始/暂停</source>
+        <translation>Start/pause</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+31"/>
+        <source>飞控数据</source>
+        <translation>FC data</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>用户数据</source>
+        <translation>User data</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="-41"/>
+        <location line="+47"/>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="-45"/>
+        <source>点击切换波形绘制开关</source>
+        <translation>Click to switch plotting on or off</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>刷新间隔/ms</source>
+        <translation>Interval/ms</translation>
+    </message>
+    <message>
+        <location filename="../src/protocol/firmware.cpp" line="+17"/>
+        <source>固件文件不完整：文件头之后没有固件数据</source>
+        <translation>The firmware file is incomplete: no firmware after the header</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>固件文件为空</source>
+        <translation>The firmware file is empty</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>无线NRF24L01（帧长度32Byte）</source>
+        <translation>NRF24L01 radio (32-byte frames)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）</source>
+        <translation>Radio serial (Bluetooth, 433 MHz, Wi-Fi modules..., 50-byte frames)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>USB_HID（帧长度64Byte）</source>
+        <translation>USB HID (64-byte frames)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>有线串口（串口芯片、虚拟串口等，帧长度256Byte）</source>
+        <translation>Wired serial (serial chips, virtual serial ports..., 256-byte frames)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>自定义（请手动设置帧长度）</source>
+        <translation>Custom (set the frame length by hand)</translation>
+    </message>
+    <message>
+        <location filename="../src/protocol/frames.cpp" line="-1"/>
+        <source>其他硬件</source>
+        <translation>Other hardware</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ORQMirelo微型四轴</source>
+        <translation>ORQMirelo micro quad</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ORQTosqua微型六轴</source>
+        <translation>ORQTosqua micro hexa</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ORQ微型八轴</source>
+        <translation>ORQ micro octo</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ORQ平衡车</source>
+        <translation>ORQ balancing car</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/terminal_view.cpp" line="+423"/>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/wavechart/wave_settings_dialog.cpp" line="+25"/>
+        <source>ORQzu地面站--波形设置</source>
+        <translation>ORQzu Ground Station — waveform settings</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>缩放</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>曲线%1</source>
+        <translation>Curve %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>X轴PointNum</source>
+        <translation>X axis PointNum</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>操作说明：
+1、双击波形显示区域，可以快速打开或关闭波形开关栏。</source>
+        <translation>How to use:
+1. Double-click the chart to show or hide the curve switches.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>默认</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>“LineWith”必须是1到20之间的整数，而不是“%1”。</source>
+        <translation>“LineWith” must be a whole number from 1 to 20, not “%1”.</translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/wavechart/wave_view.cpp" line="-440"/>
+        <source>数值显示</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>读取</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>全显</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+448"/>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <location line="-447"/>
+        <location line="+455"/>
+        <source>导出图片</source>
+        <translation>Export image</translation>
+    </message>
+    <message>
+        <location line="-449"/>
+        <source>页宽</source>
+        <translation>Page width</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>一页显示的采样点数，回车生效</source>
+        <translation>Samples on one page; Enter applies</translation>
+    </message>
+    <message>
+        <location line="+207"/>
+        <source>ORQzu地面站--波形</source>
+        <translation>ORQzu Ground Station — waveform</translation>
+    </message>
+    <message>
+        <location line="+160"/>
+        <location line="+34"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>无法写入图片 %1</source>
+        <translation>Cannot write the image %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>保存波形</source>
+        <translation>Save waveform</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>波形未能保存：</source>
+        <translation>The waveform was not saved: </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>读取波形</source>
+        <translation>Open waveform</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>波形文件未能读取，波形保持不变：</source>
+        <translation>The waveform file could not be read; the chart is unchanged: </translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>CSV未能导出：</source>
+        <translation>CSV not exported: </translation>
+    </message>
+    <message>
+        <location filename="../src/widgets/widgets.cpp" line="+143"/>
+        <source>ORQ广告条</source>
+        <translation>ORQ banner</translation>
+    </message>
+</context>
+</TS>
