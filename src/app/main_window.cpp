@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QSvgRenderer>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,21 +31,20 @@ namespace orq {
 
 namespace {
 
+// The icon the desktop shows, drawn from the same picture at the sizes the
+// title bar, the task bar and the window switcher use.
 QIcon stationIcon() {
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x1E, 0xA0, 0xE6));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(2, 2, 60, 60, 12, 12);
-    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(18, 18, 46, 46);
-    p.drawLine(46, 18, 18, 46);
-    p.setBrush(Qt::white);
-    for (int x : {16, 48})
-        for (int y : {16, 48}) p.drawEllipse(QPoint(x, y), 7, 7);
-    return QIcon(pm);
+    QSvgRenderer svg(QStringLiteral(":/icons/example.orq.station.svg"));
+    QIcon icon;
+    for (int size : {16, 32, 64, 128}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        svg.render(&p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 }  // namespace

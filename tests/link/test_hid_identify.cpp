@@ -1,3 +1,8 @@
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -63,4 +68,29 @@ TEST(LinkStatus, LinkGlyphFollowsChunksPerHalfSecond) {
             EXPECT_LT(good, 12);  // windows that received nothing fall back
         }
     }
+}
+
+// The installed udev rules give the user at the seat every board the
+// station recognises, and no other HID device.
+TEST(HidIdentify, TheUdevRulesOpenExactlyTheMakersBoards) {
+    std::ifstream in(ORQ_SOURCE_DIR "/resources/linux/70-orq-station.rules");
+    ASSERT_TRUE(in) << "no rules file";
+    std::set<std::pair<std::string, std::string>> rules, table;
+    const std::regex hidraw(R"re(^SUBSYSTEM=="hidraw", ATTRS\{idVendor\}=="([0-9a-f]{4})", ATTRS\{idProduct\}=="([0-9a-f]{4})", TAG\+="uaccess"$)re");
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (line.find("hidraw") == std::string::npos || line[0] == '#') continue;
+        ASSERT_TRUE(std::regex_match(line, m, hidraw)) << line;
+        rules.insert({m[1], m[2]});
+    }
+    char vid[8], pid[8];
+    for (const MakerHidBoard& b : kMakerHidBoards) {
+        std::snprintf(vid, sizeof vid, "%04x", b.vid);
+        std::snprintf(pid, sizeof pid, "%04x", b.pid);
+        table.insert({vid, pid});
+        EXPECT_TRUE(IdentifyHidDevice(b.vid, b.pid).recognised);
+    }
+    EXPECT_EQ(rules, table);
+    EXPECT_FALSE(IdentifyHidDevice(0x0483, 0x5740).recognised);  // a serial port, not a board
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Debian package, unpacked into an empty root: every file in its place,
+# the desktop files valid, the library dependencies computed and present,
+# and the installed programs working from there (the station finds the
+# `orq` installed beside it for its demo board).
+#   check_package.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+build=$1
+src=$2
+version=$3
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/out/orq-station_"$version"_*.deb)
+dpkg-deb -x "$deb" "$work/root"
+R=$work/root
+echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) kB"
+
+for f in usr/bin/orq usr/bin/orq-station usr/bin/orq-cam usr/bin/orq-gc \
+         usr/share/applications/example.orq.station.desktop \
+         usr/share/icons/hicolor/scalable/apps/example.orq.station.svg \
+         usr/share/icons/hicolor/16x16/apps/example.orq.station.png \
+         usr/share/icons/hicolor/48x48/apps/example.orq.station.png \
+         usr/share/icons/hicolor/256x256/apps/example.orq.station.png \
+         usr/share/metainfo/example.orq.station.metainfo.xml \
+         usr/lib/udev/rules.d/70-orq-station.rules \
+         usr/share/bash-completion/completions/orq; do
+  [ -s "$R/$f" ] || fail "the package has no $f"
+done
+# Nothing of the build's own (tools, tests, benchmarks) is carried.
+extra=$(cd "$R/usr/bin" && ls | grep -v -x -e orq -e orq-station -e orq-cam -e orq-gc || true)
+[ -z "$extra" ] || fail "unexpected programs: $extra"
+
+deps=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6core6 libqt6widgets6 libqt6svg6 libqt6serialport6 libhidapi-hidraw0 libsdl2 qt6-qpa-plugins qml6-module-quick3d; do
+  grep -q "$d" <<<"$deps" || fail "Depends lacks $d: $deps"
+done
+for b in "$R"/usr/bin/*; do
+  if ldd "$b" | grep -q "not found"; then fail "$b: $(ldd "$b" | grep 'not found')"; fi
+done
+
+desktop-file-validate "$R/usr/share/applications/example.orq.station.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$R/usr/share/metainfo/example.orq.station.metainfo.xml" >"$work/as.log" 2>&1 ||
+  { cat "$work/as.log"; fail "metainfo"; }
+grep -q '^Exec=orq-station$' "$R/usr/share/applications/example.orq.station.desktop" || fail "Exec"
+grep -q '^Icon=example.orq.station$' "$R/usr/share/applications/example.orq.station.desktop" || fail "Icon"
+
+# The command-line tool, from the package.
+"$R/usr/bin/orq" --help | grep -q '^usage: orq <command>' || fail "orq --help"
+[ "$("$R/usr/bin/orq" --version)" = "orq $version" ] || fail "orq --version"
+[ "$("$R/usr/bin/orq-station" --version)" = "orq-station $version" ] || fail "orq-station --version"
+env -u DISPLAY "$R/usr/bin/orq-station" --help | grep -q '^usage: orq-station' || fail "orq-station --help"
+"$R/usr/bin/orq" decode "$src/resources/samples/sim-capture.bin" >"$work/decode.txt"
+grep -q '"frames":1728,"bad_bytes":0,"sum_errors":0' "$work/decode.txt" ||
+  fail "orq decode of the sample capture: $(cut -c1-120 "$work/decode.txt")"
+
+# Shell completion of the installed tool.
+words=$(bash -c "source '$R/usr/share/bash-completion/completions/orq'; COMP_WORDS=(orq de); COMP_CWORD=1; _orq; echo \"\${COMPREPLY[*]}\"")
+[ "$words" = "decode" ] || fail "completion of 'orq de': '$words'"
+for c in decode csv sim flash pid; do
+  opts=$(bash -c "source '$R/usr/share/bash-completion/completions/orq'; COMP_WORDS=(orq $c x --); COMP_CWORD=3; _orq; echo \"\${COMPREPLY[*]}\"")
+  for o in $("$R/usr/bin/orq" $c --help | grep -o -- '--[a-z0-9-]*' | sort -u); do
+    grep -qw -- "$o" <<<"$opts" || fail "completion of 'orq $c' lacks $o"
+  done
+done
+
+# The window under a real X server, with the demo board: the simulator that
+# runs is the installed one.
+export ORQ_DATA_DIR=$work/data ORQ_LANGUAGE=zh
+unset QT_QPA_PLATFORM ORQ_BIN
+xvfb-run -a -s "-screen 0 1280x800x24" "$R/usr/bin/orq-station" -fast --demo --screenshot "$work/shot.png" --after 3000 \
+  >"$work/station.log" 2>&1 &
+found=""
+for _ in $(seq 1 40); do
+  sleep 0.25
+  if pgrep -f "^$R/usr/bin/orq sim --pty" >/dev/null; then found=1; break; fi
+done
+wait %1 || { cat "$work/station.log"; fail "orq-station from the package"; }
+[ -n "$found" ] || fail "the demo board was not the installed orq"
+head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$' || fail "screenshot"
+echo "package ok"
