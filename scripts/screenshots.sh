@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export ORQ_BIN=$PWD/build/src/cli/orq
 export ORQ_DATA_DIR=$(mktemp -d)
+# The pictures are in Chinese (the texts as written) unless a shot says
+# --language en.
+export ORQ_LANGUAGE=zh
 trap 'rm -rf "$ORQ_DATA_DIR"' EXIT
 shoot() {
   local name=$1 page=$2 after=$3
@@ -14,6 +17,8 @@ shoot() {
   echo "docs/screenshots/$name.png"
 }
 shoot status 飞控状态 6000
+shoot status-en 飞控状态 6000 --language en
+shoot settings-en 程序设置 4000 --language en
 shoot wave 飞控波形 8000 --wave fc
 shoot timed 定时波形 8000 --timed Ang.rol,Ang.pit,Ang.yaw
 shoot settings 程序设置 4000

@@ -7,18 +7,18 @@
         <location filename="../src/app/dialogs.cpp" line="+28"/>
         <location filename="../src/app/main_window.cpp" line="+127"/>
         <source>ORQ官网</source>
-        <translation>ORQ website</translation>
+        <translation>Website</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>ORQ论坛</source>
-        <translation>ORQ forum</translation>
+        <translation>Forum</translation>
     </message>
     <message>
         <location line="+0"/>
         <location filename="../src/app/main_window.cpp" line="+1"/>
         <source>ORQ淘宝</source>
-        <translation>ORQ shop</translation>
+        <translation>Shop</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -228,7 +228,7 @@
         <location filename="../src/app/status_bar.cpp" line="-121"/>
         <location line="+7"/>
         <source>航线规划</source>
-        <translation>Route planner</translation>
+        <translation>Routes</translation>
     </message>
     <message>
         <location line="-5"/>
@@ -255,7 +255,7 @@
     <message>
         <location line="-154"/>
         <source>清除缓存</source>
-        <translation>Clear buffers</translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -920,12 +920,12 @@
     <message>
         <location line="+0"/>
         <source>目标1设置</source>
-        <translation>Target 1 settings</translation>
+        <translation>Target 1</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>目标2设置</source>
-        <translation>Target 2 settings</translation>
+        <translation>Target 2</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1477,7 +1477,7 @@ Programming did not start.</translation>
     <message>
         <location line="+28"/>
         <source>摇杆数据</source>
-        <translation>Stick values</translation>
+        <translation>Sticks</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -1487,12 +1487,12 @@ Programming did not start.</translation>
     <message>
         <location line="+7"/>
         <source>按键数据</source>
-        <translation>Button values</translation>
+        <translation>Buttons</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>AUX%1 控制方式</source>
-        <translation>AUX%1 controlled by</translation>
+        <translation>AUX%1 by</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -1532,17 +1532,17 @@ Programming did not start.</translation>
     <message>
         <location line="+4"/>
         <source>使能该帧</source>
-        <translation>Enable this frame</translation>
+        <translation>Enable</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>显示该帧</source>
-        <translation>Show this frame</translation>
+        <translation>Show</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>设置在保存后生效（切换标签也会保存）</source>
-        <translation>Settings take effect when saved (changing tabs saves too)</translation>
+        <translation>Saved settings apply (a tab change saves)</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -1557,7 +1557,7 @@ Programming did not start.</translation>
     <message>
         <location line="+4"/>
         <source>帧%1</source>
-        <translation>Frame %1</translation>
+        <translation>#%1</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1567,12 +1567,12 @@ Programming did not start.</translation>
     <message>
         <location line="+15"/>
         <source>功能帧显示</source>
-        <translation>Show function frames</translation>
+        <translation>Function frames</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>误码显示</source>
-        <translation>Show bad bytes</translation>
+        <translation>Bad bytes</translation>
     </message>
     <message>
         <location line="+58"/>
@@ -1962,12 +1962,12 @@ Programming did not start.</translation>
     <message>
         <location line="+1"/>
         <source>定高</source>
-        <translation>Altitude hold</translation>
+        <translation>Alt hold</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>定点</source>
-        <translation>Position hold</translation>
+        <translation>Pos hold</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -1977,7 +1977,7 @@ Programming did not start.</translation>
     <message>
         <location line="+1"/>
         <source>推算定位</source>
-        <translation>Dead reckoning</translation>
+        <translation>Dead reck.</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1992,7 +1992,7 @@ Programming did not start.</translation>
     <message>
         <location line="+1"/>
         <source>GNSS+推算</source>
-        <translation>GNSS + dead reckoning</translation>
+        <translation>GNSS+DR</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2022,12 +2022,12 @@ Programming did not start.</translation>
     <message>
         <location line="+0"/>
         <source>水平速度</source>
-        <translation>Ground speed</translation>
+        <translation>H speed</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>垂直速度</source>
-        <translation>Climb rate</translation>
+        <translation>V speed</translation>
     </message>
     <message>
         <location line="+28"/>
@@ -2057,12 +2057,12 @@ Programming did not start.</translation>
     <message>
         <location line="+10"/>
         <source>气压高度</source>
-        <translation>Baro altitude</translation>
+        <translation>Baro alt</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>超声高度</source>
-        <translation>Sonar altitude</translation>
+        <translation>Sonar alt</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -2107,7 +2107,7 @@ Programming did not start.</translation>
     <message>
         <location line="+0"/>
         <source>GPS高度</source>
-        <translation>GPS altitude</translation>
+        <translation>GPS alt</translation>
     </message>
     <message>
         <location line="+0"/>

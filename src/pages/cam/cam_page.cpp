@@ -183,6 +183,7 @@ CamPage::CamPage(Station& st, QWidget* parent) : Page(st, parent) {
     right->addLayout(fields);
     pipeStatus = new QLabel(this);
     pipeStatus->setObjectName(QStringLiteral("lbl_pipiestates"));
+    pipeStatus->setWordWrap(true);
     right->addWidget(pipeStatus);
     marker = new MarkerView(this);
     marker->setObjectName(QStringLiteral("Dummy_planerota"));

@@ -30,6 +30,7 @@ FlightControlPage::FlightControlPage(Station& st, QWidget* parent) : Page(st, pa
     auto* top = new QHBoxLayout;
     auto* notice = new QLabel(QCoreApplication::translate("orq", "注意：请先插入摇杆，再打开“飞行控制”开关。摇杆可以随时插拔，拔出后摇杆通道回到中位。"), this);
     notice->setStyleSheet(QStringLiteral("color: #e0a030; font-weight: bold;"));
+    notice->setWordWrap(true);  // a longer translation takes two lines, not a wider window
     top->addWidget(notice, 1);
     controller = new QLabel(this);
     top->addWidget(controller);
