@@ -14,6 +14,9 @@ struct DocumentResource {
 // device-side example code.
 const DocumentResource* documentCatalogue(int* count);
 QString documentFileName(const QString& resource);
+// The resource of a document in the window's language: a help document's
+// English version when the window speaks English, else the resource itself.
+QString documentInLanguage(const QString& resource);
 // Path of the resource's bytes inside the program.
 QString documentResourcePath(const QString& resource);
 

@@ -222,7 +222,7 @@ QString MainWindow::activeSubCaption() const {
 }
 
 void MainWindow::openHelp() {
-    const QString resource = current_ ? current_->property("help").toString() : QString();
+    const QString resource = documentInLanguage(current_ ? current_->property("help").toString() : QString());
     if (resource.isEmpty()) return;  // "程序设置" and most pages under "其他功能" have none
     QString error;
     if (!station_.ExtractResAndRUN(resource, documentFileName(resource), &error))

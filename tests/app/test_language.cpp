@@ -2,6 +2,7 @@
 // the start option, the settings and the system, and never reaching the
 // files the station writes.
 #include <QComboBox>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "language.h"
+#include "status_bar.h"
 #include "station_fixture.h"
 
 using namespace orq;
@@ -117,6 +119,12 @@ TEST(Language, TheWindowInEnglishWritesTheSameFiles) {
     EXPECT_EQ(s.w->activeCaption(), "程序设置");
     EXPECT_TRUE(s.w->showPage(QStringLiteral("Flight status")));
     EXPECT_EQ(s.w->activeCaption(), "飞控状态");
+
+    // The help button opens the page's help document in English.
+    QTest::mouseClick(s.w->statusBar->helpButton, Qt::LeftButton);
+    QFile help(s.file("HELP-Flight-status.pdf"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    EXPECT_EQ(help.read(5), "%PDF-");
 
     auto* box = s.w->findChild<QComboBox*>(QStringLiteral("cbb_language"));
     ASSERT_NE(box, nullptr);
