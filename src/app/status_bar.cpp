@@ -79,6 +79,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     h->addWidget(new QLabel(QStringLiteral("GPS"), this));
     gps = new QLabel(QStringLiteral("STA:\nSvNo:10"), this);
     gps->setObjectName(QStringLiteral("RzLabel_sta_gps"));
+    holdSize(gps, {QStringLiteral("STA:9\nSVN:99"), QStringLiteral("STA:\nSvNo:10")});
     h->addWidget(gps);
     h->addStretch(1);
     clearButton = new QPushButton(QCoreApplication::translate("orq", "清除缓存"), this);
@@ -91,6 +92,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     traffic = new QLabel(QStringLiteral("RX:0\nTX:0"), this);
     traffic->setObjectName(QStringLiteral("RzLabel_rxtx"));
     traffic->setMinimumWidth(110);
+    holdSize(traffic, {QStringLiteral("RX:99999999999\nTX:99999999999")});
     h->addWidget(traffic);
     recordButton = new QPushButton(QCoreApplication::translate("orq", "录制"), this);
     recordButton->setObjectName(QStringLiteral("btn_record"));
@@ -100,6 +102,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     h->addWidget(recordButton);
     recordState = new QLabel(this);
     recordState->setObjectName(QStringLiteral("lbl_record"));
+    holdSize(recordState, {QCoreApplication::translate("orq", "录制中\n%1").arg(QStringLiteral("99999.9 MB"))});
     recordState->setVisible(false);
     h->addWidget(recordState);
 
@@ -134,6 +137,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     rh->addWidget(replaySlider, 1);
     replayTime = new QLabel(QStringLiteral("00:00/00:00"), replayBar);
     replayTime->setObjectName(QStringLiteral("lbl_replay_time"));
+    holdSize(replayTime, {QStringLiteral("9999:59/9999:59")});
     rh->addWidget(replayTime);
     replaySpeed = new QComboBox(replayBar);
     replaySpeed->setObjectName(QStringLiteral("cbb_replay_live_speed"));

@@ -1,5 +1,6 @@
 #include "instruments.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -32,6 +33,31 @@ void AttitudeIndicator::setSkyColor(const QColor& c) {
     update();
 }
 
+const QImage& AttitudeIndicator::ladderLabel(int degrees, const QFont& font) {
+    const qreal ratio = devicePixelRatioF();
+    if (font != ladderFont_ || ratio != ladderRatio_) {
+        ladderLabels_.clear();
+        ladderFont_ = font;
+        ladderRatio_ = ratio;
+    }
+    auto it = ladderLabels_.find(degrees);
+    if (it == ladderLabels_.end()) {
+        const QString t = pitchLabel(degrees);
+        const QFontMetricsF fm(font);
+        QImage img(QSize(std::ceil(fm.horizontalAdvance(t)) + 2, std::ceil(fm.height())) * ratio,
+                   QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, img.width() / ratio, img.height() / ratio), Qt::AlignCenter, t);
+        it = ladderLabels_.insert(degrees, img);
+    }
+    return *it;
+}
+
 QString AttitudeIndicator::readout(double v) { return numberText(v, 2); }
 
 QString AttitudeIndicator::pitchLabel(double v) { return numberTextTrimmed(v, 1); }
@@ -47,6 +73,7 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.setOpacity(paintOpacity());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const double s = std::min(width(), height());
     const QPointF c(width() / 2.0, height() / 2.0);
     const double r = s * 0.42;
@@ -75,9 +102,10 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
         const double half = (d % 10 == 0 ? 0.28 : 0.14) * r;
         p.drawLine(QPointF(-half, y), QPointF(half, y));
         if (d % 10 == 0) {
-            const QString t = pitchLabel(d);
-            p.drawText(QRectF(half + 4, y - r * 0.08, r * 0.3, r * 0.16), Qt::AlignLeft | Qt::AlignVCenter, t);
-            p.drawText(QRectF(-half - 4 - r * 0.3, y - r * 0.08, r * 0.3, r * 0.16), Qt::AlignRight | Qt::AlignVCenter, t);
+            const QImage& label = ladderLabel(d, f);
+            const QSizeF size = label.deviceIndependentSize();
+            p.drawImage(QPointF(half + 4, y - size.height() / 2), label);
+            p.drawImage(QPointF(-half - 4 - size.width(), y - size.height() / 2), label);
         }
     }
     p.restore();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 
 namespace orq {
@@ -44,8 +47,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The pitch ladder's labels, drawn once per size and turned with the
+    // horizon as pictures: turned text would be drawn glyph outline by glyph
+    // outline at every refresh.
+    const QImage& ladderLabel(int degrees, const QFont& font);
     double roll_ = 0, pitch_ = 0, course_ = 0;
     QColor sky_;
+    QHash<int, QImage> ladderLabels_;
+    QFont ladderFont_;
+    qreal ladderRatio_ = 0;
 };
 
 // Vertical sliding scale: the value stays in the middle, 25 units visible.

@@ -32,8 +32,9 @@ GlyphLabel::GlyphLabel(const QString& caption, Image image, QWidget* parent)
 
 void GlyphLabel::setCaption(const QString& c) {
     if (c == caption_) return;
+    const QSize before = sizeHint();
     caption_ = c;
-    updateGeometry();
+    if (sizeHint() != before) updateGeometry();
     update();
 }
 
@@ -47,6 +48,7 @@ QSize GlyphLabel::sizeHint() const {
     const QFontMetrics fm(font());
     int w = 0;
     for (const QString& line : caption_.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+    widest_ = w = std::max(w, widest_);
     return {w + fm.height() + 14, std::max(fm.height() * (int)caption_.count(QLatin1Char('\n')) + fm.height(), 22) + 4};
 }
 
@@ -54,6 +56,26 @@ void GlyphLabel::setDimmed(bool dimmed) {
     if (dimmed == dimmed_) return;
     dimmed_ = dimmed;
     update();
+}
+
+void holdSize(QLabel* label, const QStringList& widest) {
+    label->ensurePolished();  // the theme's font decides the size
+    const QString text = label->text();
+    QSize size(0, 0);
+    for (const QString& t : widest) {
+        label->setText(t);
+        size = size.expandedTo(label->sizeHint());
+    }
+    label->setText(text);
+    label->setFixedSize(size);
+}
+
+void setHeldText(QLabel* label, const QString& text) {
+    if (label->text() == text) return;
+    const QSize held = label->size();
+    label->setText(text);
+    const QSize need = label->sizeHint();
+    if (need.width() > held.width() || need.height() > held.height()) label->setFixedSize(need.expandedTo(held));
 }
 
 void setStale(QWidget* w, bool stale) {

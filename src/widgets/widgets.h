@@ -38,6 +38,10 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
 
 private:
+    // The widest caption so far: a caption that changes every tick (the
+    // voltage) grows the glyph at most once instead of laying out the
+    // window again at every change of width.
+    mutable int widest_ = 0;
     QString caption_;
     Image image_;
     bool dimmed_ = false;
@@ -124,6 +128,14 @@ void setStale(QWidget* w, bool stale);
 // Checks button `id` of an exclusive group, or none when `id` names no
 // button (a value from a settings file outside the range).
 void checkOnly(QButtonGroup* group, int id);
+
+// Holds a read-out label that changes every tick at the size of the widest
+// of `widest`: a label that may change size makes every new text lay out the
+// whole window again, which cost more than all the page's painting.
+void holdSize(QLabel* label, const QStringList& widest);
+// Sets the text of a held label; a text wider than the label was held for
+// makes it grow (once), never clipped.
+void setHeldText(QLabel* label, const QString& text);
 
 // Sets a label's or a field's text only when it changed: setting the same
 // text again still repaints the widget and its group.

@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "frames.h"
 #include "instruments.h"
+#include "number_text.h"
 #include "scene3d.h"
 #include "station_fixture.h"
 #include "status_bar.h"
@@ -273,4 +274,55 @@ TEST(StatusPage, WithoutOpenGlThePageSaysWhyTheModelIsMissing) {
     // The 3-D model choice is harmless without a view.
     s.station.setModel3d(1);
     s.station.setModel3d(0);
+}
+
+namespace {
+// Counts the layout requests that reach a widget.
+struct LayoutRequests : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) ++count;
+        return false;
+    }
+};
+}  // namespace
+
+// The read-outs change every tick: their new texts repaint the labels alone
+// and never make the window lay itself out again (that cost more than all
+// the painting). A value wider than the label was held for grows it once
+// instead of being cut.
+TEST(StatusPage, ReadOutsChangeWithoutLayingOutTheWindow) {
+    StationWindow s;
+    StatusPage& p = *s.w->page<StatusPage>();
+    QTest::qWait(120);
+    LayoutRequests requests;
+    for (int i = -1; i < 10; ++i) {
+        // The first frame turns the read-outs live (restyled once); the count
+        // starts after it.
+        if (i == 0) {
+            QTest::qWait(50);  // the restyle's layout passes, one level a turn
+            for (QWidget* w = p.rollValue; w; w = w->parentWidget()) w->installEventFilter(&requests);
+        }
+        const int16_t roll = static_cast<int16_t>(-1500 + 333 * i);  // -15.00 .. 14.97 degrees
+        s.feed(report(fn::STATUS, {uint8_t(roll >> 8), uint8_t(roll), 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
+        s.feed(report(fn::POWER, {uint8_t(1100 + i), 0, 0, 0}));
+        p.refreshTick();
+        s.w->statusBar->refreshTick();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(p.rollValue->text(), numberText(14.97, 1));
+
+    const int before = p.altitudeValue->width();
+    std::vector<uint8_t> status = be16({0, 0, 0});
+    for (uint8_t b : be32(-123456789)) status.push_back(b);  // -1234567.89 m
+    status.push_back(1);
+    status.push_back(0);
+    s.feed(report(fn::STATUS, status));
+    p.refreshTick();
+    QCoreApplication::processEvents();
+    const QString text = p.altitudeValue->text();
+    EXPECT_EQ(text, numberText(-1234567.89, 1));
+    EXPECT_GT(p.altitudeValue->width(), before);
+    EXPECT_GE(p.altitudeValue->width(), p.altitudeValue->fontMetrics().horizontalAdvance(text));
 }

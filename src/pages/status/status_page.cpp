@@ -94,11 +94,17 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
     const char* const caps[9] = {QT_TRANSLATE_NOOP("orq", "飞行模式"), QT_TRANSLATE_NOOP("orq", "锁定状态"), QT_TRANSLATE_NOOP("orq", "GPS状态"), QT_TRANSLATE_NOOP("orq", "高度"), QT_TRANSLATE_NOOP("orq", "水平速度"), QT_TRANSLATE_NOOP("orq", "垂直速度"), "ROL", "PIT", "YAW"};
     QLabel* vals[9] = {flightMode,    armed,           gpsState,      altitudeValue, speedHorizontal,
                        speedVertical, rollValue,       pitchValue,    yawValue};
+    QStringList modes, numbers = {numberText(888.8, 1), numberText(-88.8, 1)};  // wider ones grow the label
+    for (uint8_t m = 0; m <= 3; ++m) modes << flightModeText(m);
+    holdSize(flightMode, modes);
+    holdSize(armed, {QCoreApplication::translate("orq", "解锁"), QCoreApplication::translate("orq", "锁定")});
+    holdSize(gpsState, {fixShortText(0), fixShortText(2), fixShortText(4)});
+    for (QLabel* l : {altitudeValue, speedHorizontal, speedVertical, rollValue, pitchValue, yawValue}) holdSize(l, numbers);
     for (int i = 0; i < 9; ++i) {
         auto* c = new QLabel(QCoreApplication::translate("orq", caps[i]), g1);
         c->setAlignment(Qt::AlignCenter);
         l1->addWidget(c, (i / 3) * 2, i % 3);
-        l1->addWidget(vals[i], (i / 3) * 2 + 1, i % 3);
+        l1->addWidget(vals[i], (i / 3) * 2 + 1, i % 3, Qt::AlignCenter);
     }
     strip->addWidget(g1, 3);
 
@@ -208,18 +214,18 @@ void StatusPage::refreshTick() {
             setStale(l, stale);
         for (Instrument* i : findChildren<Instrument*>()) i->setDimmed(stale);
     }
-    setText(flightMode, flightModeText(rec_.FLY_MODEL));
-    setText(armed, rec_.FLY_ARMED ? QCoreApplication::translate("orq", "解锁") : QCoreApplication::translate("orq", "锁定"));
+    setHeldText(flightMode, flightModeText(rec_.FLY_MODEL));
+    setHeldText(armed, rec_.FLY_ARMED ? QCoreApplication::translate("orq", "解锁") : QCoreApplication::translate("orq", "锁定"));
     auto one = [](float v) { return numberText(static_cast<double>(v), 1); };
-    setText(altitudeValue, one(rec_.ALT_USE));
-    setText(speedHorizontal, one(rec_.PLANE_SPEED_HOR));
-    setText(speedVertical, one(rec_.PLANE_SPEED_VER));
-    setText(rollValue, one(rec_.ANGLE_X));
-    setText(pitchValue, one(rec_.ANGLE_Y));
-    setText(yawValue, one(rec_.ANGLE_Z));
+    setHeldText(altitudeValue, one(rec_.ALT_USE));
+    setHeldText(speedHorizontal, one(rec_.PLANE_SPEED_HOR));
+    setHeldText(speedVertical, one(rec_.PLANE_SPEED_VER));
+    setHeldText(rollValue, one(rec_.ANGLE_X));
+    setHeldText(pitchValue, one(rec_.ANGLE_Y));
+    setHeldText(yawValue, one(rec_.ANGLE_Z));
     // The model: yaw, then negated pitch, then roll. The scene renders one
-    // frame per tick, with the caption swinging as it does, or one every
-    // few ticks where rendering is slow (said once in the log).
+    // frame per tick while data flows, with the caption swinging as it does,
+    // or one every few ticks where rendering is slow (said once in the log).
     pivot = pivotFor(rec_.ANGLE_X, rec_.ANGLE_Y, rec_.ANGLE_Z);
     pacer_.rendered(scene->lastRenderMs());
     if (pacer_.stride() != shownStride_) {
@@ -233,7 +239,9 @@ void StatusPage::refreshTick() {
         }
         shownStride_ = pacer_.stride();
     }
-    if (pacer_.due(++ticks_)) {
+    // Nothing live, nothing changes: the scene is not drawn again, and the
+    // caption rests until data flows.
+    if (!stale && pacer_.due(++ticks_)) {
         scene->setPivot(pivot.q);
         scene->setTextAngle(captionSwingAngle(clock_.elapsed()));
     }
@@ -272,7 +280,7 @@ void StatusPage::refreshTick() {
     setText(gpsYaw, f2(g.Yaw));
     setText(gpsSvn, QString::number(g.Svn));
     setText(gpsFix, fixStateText(g.Sta));
-    setText(gpsState, fixShortText(g.Sta));
+    setHeldText(gpsState, fixShortText(g.Sta));
     // The status bar's GPS label follows only while this page refreshes.
     station().setGpsStatusText(gpsStatusText(g.Sta, g.Svn));
 }
