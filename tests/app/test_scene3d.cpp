@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include "commands.h"
+#include "frames.h"
 #include "record.h"
 #include "scene3d.h"
 #include "station.h"
@@ -46,6 +48,16 @@ TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
     FlightRecord& rec = station.rx.rec;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     Scene3DView* scene = page.scene;
+    // The scene follows live data: a link that is open and frames arriving.
+    station.link.Link_OK = true;
+    auto attitude = [&](int16_t rol, int16_t pit) {
+        const uint8_t p[12] = {uint8_t(rol >> 8), uint8_t(rol), uint8_t(pit >> 8), uint8_t(pit), 0, 0, 0, 0, 0, 0, 1, 0};
+        const Bytes f = buildReportFrame(fn::STATUS, p, sizeof p);
+        station.rx.DATA_ANL(f.data(), f.size());
+        QTest::qWait(120);  // the refresh sees the frame arrive
+        page.refreshTick();
+    };
+    attitude(0, 0);
     ASSERT_TRUE(scene->active()) << scene->unavailableReason().toStdString();
     const QImage level = settle(scene);
     ASSERT_FALSE(level.isNull());
@@ -56,9 +68,8 @@ TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
         for (int x = 0; x < level.width(); x += 3) other += level.pixel(x, y) != bg;
     EXPECT_GT(other, 500);
 
-    rec.ANGLE_X = 35;
-    rec.ANGLE_Y = -20;
-    page.refreshTick();
+    attitude(3500, -2000);
+    EXPECT_EQ(rec.ANGLE_X, 35.0f);
     const QImage rolled = settle(scene);
     EXPECT_GT(difference(level, rolled), 1000);
 
@@ -70,7 +81,18 @@ TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
     scene->rig().press(0, 0);
     scene->rig().dragRight(40, 0);
     scene->applyRig();
-    EXPECT_GT(difference(model2, settle(scene)), 1000);
+    const QImage turned = settle(scene);
+    EXPECT_GT(difference(model2, turned), 1000);
+
+    // With the link closed nothing is live: the scene is not drawn again,
+    // though ticks come and the record changes.
+    station.link.Link_OK = false;
+    for (int i = 0; i < 8; ++i) {
+        rec.ANGLE_X = static_cast<float>(5 * i);
+        page.refreshTick();
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(difference(turned, settle(scene)), 0);
 }
 
 int main(int argc, char** argv) {
