@@ -1,5 +1,8 @@
 #include "cli.h"
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +28,51 @@ bool parseCount(const char* text, long long* out) {
     return true;
 }
 
+namespace {
+
+// A mapped file that shrinks under the reader faults on the next page it
+// reads: say so and stop, rather than die of the signal.
+void onMappedFileShrank(int) {
+    static const char kWhy[] = "orq: the input file shrank while it was being read\n";
+    (void)!write(2, kWhy, sizeof kWhy - 1);
+    _exit(1);
+}
+
+// Reads a regular file where it lies in the page cache, window by window,
+// instead of copying it into a buffer first: the copy cost a fifth of the
+// whole decode. Windows are whole multiples of `chunk`, so the pieces are
+// the same as read() gives. Returns the bytes taken; 0 when the input is
+// not a regular file or cannot be mapped, and read() serves.
+template <typename Take, typename AfterWindow>
+size_t feedMapped(int fd, size_t chunk, Take take, AfterWindow after) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || lseek(fd, 0, SEEK_CUR) != 0) return 0;
+    const size_t size = static_cast<size_t>(st.st_size);
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t window = chunk * std::max<size_t>(1, (size_t{4} << 20) / chunk);
+    struct sigaction bus = {}, before = {};
+    bus.sa_handler = onMappedFileShrank;
+    sigaction(SIGBUS, &bus, &before);
+    size_t pos = 0;
+    while (pos < size) {
+        const size_t base = pos / page * page;
+        const size_t end = std::min(size, pos + window);
+        void* map = mmap(nullptr, end - base, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(base));
+        if (map == MAP_FAILED) break;
+        madvise(map, end - base, MADV_SEQUENTIAL);
+        const bool ok = take(static_cast<const uint8_t*>(map) + (pos - base), end - pos);
+        munmap(map, end - base);
+        pos = end;
+        if (!ok) break;
+        after();
+    }
+    sigaction(SIGBUS, &before, nullptr);
+    lseek(fd, static_cast<off_t>(pos), SEEK_SET);  // what was appended meanwhile is read() as usual
+    return pos;
+}
+
+}  // namespace
+
 // Feeds the input to the receive path as it comes, in pieces of at most
 // `chunk` bytes: memory stays the same for any input, and on a live stream
 // the events appear as the frames arrive. A regular file is read in whole
@@ -45,6 +93,22 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
         if (!capture) return raw(d, n), true;
         return stream.push(d, n, [&](uint64_t, const uint8_t* c, size_t len) { rx.DATA_ANL(c, len); }, error);
     };
+    bool failed = false;
+    feedMapped(
+        fd, chunk,
+        [&](const uint8_t* d, size_t n) {
+            if (!known) {
+                known = true;
+                capture = n >= 6 && isCapture(d, n);
+            }
+            failed = !take(d, n);
+            return !failed;
+        },
+        [&] {
+            if (flush) std::fflush(stdout);
+            if (afterBlock) afterBlock();
+        });
+    if (failed) return false;
     for (;;) {
         const ssize_t n = read(fd, buf.data() + head, buf.size() - head);
         if (n < 0) {

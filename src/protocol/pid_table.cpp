@@ -24,8 +24,10 @@ void PidTable::clear() {
     for (bool& r : reported) r = false;
 }
 
+bool PidTable::wantsFrames(uint8_t code) const { return code >= fn::PID1 && code <= fn::PID6; }
+
 void PidTable::onFrame(const FrameView& f) {
-    if (f.fn < fn::PID1 || f.fn > fn::PID6) return;
+    if (!wantsFrames(f.fn)) return;
     const int k = f.fn - fn::PID1 + 1;
     // A short report fills the values it holds.
     const int count = std::min(9, f.len / 2);

@@ -26,6 +26,7 @@ public:
     std::function<void(int k)> onReport;
 
     void onFrame(const FrameView& frame) override;
+    bool wantsFrames(uint8_t fn) const override;
 };
 
 // The text form of a PID set: one "group P I D" line per group. Groups of a

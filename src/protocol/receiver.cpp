@@ -54,11 +54,15 @@ size_t hidReportPayload(const uint8_t* report, size_t reportLen, const uint8_t**
 }
 
 void Receiver::subscribe(FrameSubscriber* s) {
-    if (std::find(subscribers_.begin(), subscribers_.end(), s) == subscribers_.end()) subscribers_.push_back(s);
+    if (std::find(subscribers_.begin(), subscribers_.end(), s) != subscribers_.end()) return;
+    subscribers_.push_back(s);
+    for (int f = 0; f < 256; ++f)
+        if (s->wantsFrames(static_cast<uint8_t>(f))) frameSubscribers_[f].push_back(s);
 }
 
 void Receiver::unsubscribe(FrameSubscriber* s) {
     subscribers_.erase(std::remove(subscribers_.begin(), subscribers_.end(), s), subscribers_.end());
+    for (auto& list : frameSubscribers_) list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
 
 void Receiver::subscribeChunks(ChunkSubscriber* s) {
@@ -146,7 +150,7 @@ size_t Receiver::scan(const uint8_t* buf, size_t count) {
                 decodeFixed(fnCode, len, f + 4);
             }
             const FrameView view{fnCode, len, f};
-            for (FrameSubscriber* s : subscribers_) s->onFrame(view);
+            for (FrameSubscriber* s : frameSubscribers_[fnCode]) s->onFrame(view);
             P += len + 5;
             continue;
         }

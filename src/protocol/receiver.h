@@ -33,6 +33,10 @@ public:
     // An accepted frame, after the record and the mailboxes hold what it
     // carries.
     virtual void onFrame(const FrameView& /*frame*/) {}
+    // Whether onFrame wants frames of this function code; asked once per
+    // code when subscribing, so the answer must not change. A subscriber
+    // that wants a few kinds costs the others nothing.
+    virtual bool wantsFrames(uint8_t /*fn*/) const { return true; }
     // A user frame has just stored a value in USER_DATA[slot]; the fields
     // after it in the same frame are not stored yet.
     virtual void onUserSlot(int /*slot*/, int32_t /*type*/, const uint8_t* /*field*/) {}
@@ -97,6 +101,7 @@ private:
     void decodeUser(int f, const uint8_t* frame, uint8_t len);
 
     std::vector<FrameSubscriber*> subscribers_;
+    std::vector<FrameSubscriber*> frameSubscribers_[256];  // by function code, in subscription order
     std::vector<ChunkSubscriber*> chunkSubscribers_;
     uint8_t RX_BUFFER[kBufferSize];
     int RX_BUFFER_CNT = 0;

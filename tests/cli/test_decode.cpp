@@ -228,3 +228,35 @@ TEST(DecodeCli, CaptureFilesDecodeAsTheBytesTheyHold) {
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
 }
+
+// A regular file is read where it lies, a few megabytes at a time; a pipe
+// is read as it comes. Both must give the receive path the same pieces:
+// across window edges, with chunks that do not divide a window or a page,
+// and for raw bytes as for a capture.
+TEST(DecodeCli, LargeFilesDecodeAsTheirBytesDoThroughAPipe) {
+    const std::string sample = readFile(std::string(ORQ_SOURCE_DIR) + "/resources/samples/sim-capture.bin");
+    std::string raw;
+    while (raw.size() < (9u << 20)) raw += sample;
+    raw += sample.substr(0, 1234);  // ends inside a frame
+    const std::string rawPath = writeTemp("large.bin", raw);
+    const std::string capPath = tempPath("large.orqcap");
+    {
+        CaptureWriter w;
+        std::string err;
+        ASSERT_TRUE(w.open(capPath, 1700000000000000ull, &err)) << err;
+        for (size_t at = 0, i = 0; at < raw.size(); ++i) {
+            const size_t n = std::min(raw.size() - at, static_cast<size_t>(1 + (i * 7919) % 4096));
+            w.write(i * 1000, reinterpret_cast<const uint8_t*>(raw.data() + at), n);
+            at += n;
+        }
+    }
+    for (const std::string chunk : {"4096", "1000", "3"}) {
+        const CliResult piped = runOrq("decode --chunk " + chunk + " - < " + rawPath);
+        ASSERT_EQ(piped.status, 0) << piped.err;
+        EXPECT_TRUE(has(piped.out, "\"bytes\":" + std::to_string(raw.size()))) << piped.out.substr(0, 80);
+        EXPECT_EQ(runOrq("decode --chunk " + chunk + " " + rawPath).out, piped.out) << "chunk " << chunk;
+        const CliResult cap = runOrq("decode --chunk " + chunk + " " + capPath);
+        EXPECT_EQ(cap.status, 0) << cap.err;
+        EXPECT_EQ(cap.out, runOrq("decode --chunk " + chunk + " - < " + capPath).out) << "chunk " << chunk;
+    }
+}
