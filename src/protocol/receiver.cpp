@@ -209,15 +209,25 @@ void Receiver::decodeFixed(uint8_t fnCode, uint8_t len, const uint8_t* payload) 
     }
 }
 
+const int8_t* Receiver::slotsOf(int f) {
+    SlotPlan& p = slotPlan_;
+    if (!p.valid || std::memcmp(p.frame, user.USER_DATA_FRAME, sizeof p.frame) != 0 ||
+        std::memcmp(p.addr, user.USER_DATA_ADDR, sizeof p.addr) != 0) {
+        std::memcpy(p.frame, user.USER_DATA_FRAME, sizeof p.frame);
+        std::memcpy(p.addr, user.USER_DATA_ADDR, sizeof p.addr);
+        std::memset(p.slotOf, -1, sizeof p.slotOf);
+        // The lowest slot bound to a field wins, as slotFor says.
+        for (int s = 19; s >= 0; --s)
+            if (p.frame[s] >= 0 && p.frame[s] < kUserFrames && p.addr[s] >= 0 && p.addr[s] < kUserFields)
+                p.slotOf[p.frame[s]][p.addr[s]] = static_cast<int8_t>(s);
+        p.valid = true;
+    }
+    return p.slotOf[f];
+}
+
 void Receiver::decodeUser(int f, const uint8_t* frame, uint8_t len) {
     const uint8_t* payload = frame + 4;
-    // Which slot each field feeds, found once per frame rather than once
-    // per field (the lowest slot bound to a field wins, as slotFor says).
-    int8_t slotOf[kUserFields];
-    std::memset(slotOf, -1, sizeof slotOf);
-    for (int s = 19; s >= 0; --s)
-        if (user.USER_DATA_FRAME[s] == f && user.USER_DATA_ADDR[s] >= 0 && user.USER_DATA_ADDR[s] < kUserFields)
-            slotOf[user.USER_DATA_ADDR[s]] = static_cast<int8_t>(s);
+    const int8_t* slotOf = slotsOf(f);
     walkUserFields(user.USER_FRAME_TYPE[f], len, [&](int k, int32_t type, int offset, int) {
         const int slot = slotOf[k];
         if (slot < 0) return;  // read to move on, and discarded

@@ -99,6 +99,16 @@ private:
     void frameThroughBuffer(const uint8_t* chunk, size_t len);
     void decodeFixed(uint8_t fn, uint8_t len, const uint8_t* payload);
     void decodeUser(int f, const uint8_t* frame, uint8_t len);
+    // Which slot each field of each user frame feeds (-1: none), worked out
+    // again only when the bindings change: looking through the 20 slots for
+    // every user frame cost as much as decoding it. The bindings are public
+    // and set by their owners, so the copy here is how a change is seen.
+    const int8_t* slotsOf(int f);
+    struct SlotPlan {
+        bool valid = false;
+        int32_t frame[20], addr[20];
+        int8_t slotOf[kUserFrames][kUserFields];
+    } slotPlan_;
 
     std::vector<FrameSubscriber*> subscribers_;
     std::vector<FrameSubscriber*> frameSubscribers_[256];  // by function code, in subscription order
