@@ -79,6 +79,26 @@ TEST(UserFrames, FieldReachesOnlyTheLowestBoundSlot) {
     for (int s = 1; s < 20; ++s) EXPECT_EQ(rx.rec.USER_DATA[s], s == 7 ? 42.0f : 0.0f);
 }
 
+// The bindings may change between any two frames (the page stores them
+// while data flows): the next frame follows the new ones.
+TEST(UserFrames, BindingsChangedBetweenFramesTakeEffectAtOnce) {
+    Receiver rx;
+    configure(rx, 0, {UF_UINT8, UF_UINT8});
+    const Bytes p = {9, 11};
+    const Bytes frame = buildReportFrame(0xF1, p.data(), p.size());
+    feed(rx, frame);
+    EXPECT_EQ(rx.rec.USER_DATA[0], 9.0f);
+    EXPECT_EQ(rx.rec.USER_DATA[1], 11.0f);
+    rx.rec.USER_DATA[0] = rx.rec.USER_DATA[1] = 0;
+    rx.user.USER_DATA_ADDR[0] = 1;   // slot 0 now takes field 1 (and wins it over slot 1)
+    rx.user.USER_DATA_FRAME[1] = 4;  // slot 1 now listens to frame F5
+    rx.user.USER_DATA_ADDR[5] = 0;   // slot 5 takes field 0
+    feed(rx, frame);
+    EXPECT_EQ(rx.rec.USER_DATA[0], 11.0f);
+    EXPECT_EQ(rx.rec.USER_DATA[1], 0.0f);
+    EXPECT_EQ(rx.rec.USER_DATA[5], 9.0f);
+}
+
 TEST(UserFrames, DisabledFrameChangesNothing) {
     Receiver rx;
     configure(rx, 0, {UF_UINT8});
