@@ -1,6 +1,11 @@
 // orq: the station's command-line tools.
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include <limits.h>
+#include <unistd.h>
 
 #include "cli.h"
 
@@ -14,7 +19,7 @@ static void usage(FILE* to) {
         "  sim [--pty [--pty-link PATH] [--replay FILE] | --port DEVICE | --tcp PORT | --udp PORT]\n"
         "      [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
         "      [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--seed N] [--flash-out FILE]\n"
-#ifdef ORQ_WITH_LINK
+#if defined(ORQ_WITH_LINK) || defined(ORQ_LINK_HELPER)
         "  flash LINK [--frame-kind 0..4] [--frame-len N] [--require-verify] FILE\n"
         "  pid read LINK\n"
         "  pid write LINK FILE\n"
@@ -25,12 +30,43 @@ static void usage(FILE* to) {
         to);
 }
 
+#ifdef ORQ_LINK_HELPER
+// The commands that talk to a board over a link need Qt; loading it costs
+// more than decoding a megabyte. They run in the helper installed beside
+// this program, so decoding, CSV from a file and the simulator start at
+// once.
+static bool needsLink(const std::string& cmd, int argc, char** argv) {
+    if (cmd == "flash" || cmd == "pid") return true;
+    if (cmd != "csv") return false;
+    for (int i = 2; i < argc; ++i)
+        for (const char* o : {"--port", "--tcp", "--udp"})
+            if (std::strcmp(argv[i], o) == 0) return true;
+    return false;
+}
+
+static int runLinkHelper(char** argv) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv[0]);
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    const std::string helper = dir + ORQ_LINK_HELPER;
+    argv[0] = const_cast<char*>(helper.c_str());
+    execv(helper.c_str(), argv);
+    std::fprintf(stderr, "orq: cannot start %s, which the link commands run in: %s\n", helper.c_str(),
+                 std::strerror(errno));
+    return 2;
+}
+#endif
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         usage(stderr);
         return 2;
     }
     const std::string cmd = argv[1];
+#ifdef ORQ_LINK_HELPER
+    if (needsLink(cmd, argc, argv)) return runLinkHelper(argv);
+#endif
     if (cmd == "decode") return orq::runDecode(argc - 2, argv + 2);
     if (cmd == "sim") return orq::runSim(argc - 2, argv + 2);
     if (cmd == "csv") return orq::runCsv(argc - 2, argv + 2);

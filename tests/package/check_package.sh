@@ -21,7 +21,7 @@ dpkg-deb -x "$deb" "$work/root"
 R=$work/root
 echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) kB"
 
-for f in usr/bin/orq usr/bin/orq-station usr/bin/orq-cam usr/bin/orq-gc \
+for f in usr/bin/orq usr/bin/orq-link usr/bin/orq-station usr/bin/orq-cam usr/bin/orq-gc \
          usr/share/applications/example.orq.station.desktop \
          usr/share/icons/hicolor/scalable/apps/example.orq.station.svg \
          usr/share/icons/hicolor/16x16/apps/example.orq.station.png \
@@ -33,7 +33,7 @@ for f in usr/bin/orq usr/bin/orq-station usr/bin/orq-cam usr/bin/orq-gc \
   [ -s "$R/$f" ] || fail "the package has no $f"
 done
 # Nothing of the build's own (tools, tests, benchmarks) is carried.
-extra=$(cd "$R/usr/bin" && ls | grep -v -x -e orq -e orq-station -e orq-cam -e orq-gc || true)
+extra=$(cd "$R/usr/bin" && ls | grep -v -x -e orq -e orq-link -e orq-station -e orq-cam -e orq-gc || true)
 [ -z "$extra" ] || fail "unexpected programs: $extra"
 
 deps=$(dpkg-deb -f "$deb" Depends)
@@ -53,6 +53,9 @@ grep -q '^Icon=example.orq.station$' "$R/usr/share/applications/example.orq.stat
 # The command-line tool, from the package.
 "$R/usr/bin/orq" --help | grep -q '^usage: orq <command>' || fail "orq --help"
 [ "$("$R/usr/bin/orq" --version)" = "orq $version" ] || fail "orq --version"
+# The link commands run in orq-link, found beside orq.
+"$R/usr/bin/orq" pid read --port /dev/null 2>"$work/pid.err" && fail "orq pid read on /dev/null succeeded"
+grep -q 'is not a serial device' "$work/pid.err" || fail "orq pid through orq-link: $(cat "$work/pid.err")"
 [ "$("$R/usr/bin/orq-station" --version)" = "orq-station $version" ] || fail "orq-station --version"
 env -u DISPLAY "$R/usr/bin/orq-station" --help | grep -q '^usage: orq-station' || fail "orq-station --help"
 "$R/usr/bin/orq" decode "$src/resources/samples/sim-capture.bin" >"$work/decode.txt"

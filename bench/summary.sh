@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Every figure of the receive path and the status page, side by side with
+# its reference and its goal:
+#   - `orq decode` of a 64 MiB capture against md5sum of the same file;
+#   - the receive path's throughput (bench_receiver, median of repetitions);
+#   - the station's CPU with the status page shown against the same station
+#     with the status page hidden (the program settings page shown), with no
+#     link, at the default rate and at full line rate.
+# MEMORY_MINUTES=N adds a run of N minutes at full line rate on the status
+# page and prints its resident memory after the first minute and at the end.
+# Takes about six minutes (without the memory run) on a 2-core machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+RUNS=${RUNS:-11}
+DURATION=${DURATION:-20}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "Receive path and status page: measured, reference, goal ($(nproc) cores, $(date -u +%F))"
+printf '%-46s %-26s %-30s %s\n' "figure" "measured" "reference" "goal"
+
+# 1. orq decode against md5sum, alternating rounds.
+ORQ=$PWD/$BUILD/src/cli/orq RUNS=$RUNS bench/decode_vs_md5.sh >"$out/decode.txt"
+ratio=$(sed -n 's/.*median of [0-9]* rounds: //p' "$out/decode.txt")
+dec=$(sed -n 's/^orq decode: //p' "$out/decode.txt" | sed 's/min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s/\1\/\2\/\3 s/')
+md5=$(sed -n 's/^md5sum: *//p' "$out/decode.txt" | sed 's/min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s/\1\/\2\/\3 s/')
+printf '%-46s %-26s %-30s %s\n' "orq decode, 64 MiB (min/median/max)" "$dec" "md5sum $md5" ""
+printf '%-46s %-26s %-30s %s\n' "orq decode / md5sum, median of rounds" "$ratio" "1" "<= 0.5"
+file=$(mktemp)
+while [ "$(stat -c %s "$file")" -lt $((256 << 20)) ]; do cat resources/samples/sim-capture.bin >>"$file"; done
+rss() { # peak resident memory of a command, in MB
+  "$@" >/dev/null &
+  local pid=$! peak=0 now
+  while kill -0 $pid 2>/dev/null; do
+    now=$(awk '/VmHWM/ {print $2}' /proc/$pid/status 2>/dev/null || echo 0)
+    [ "${now:-0}" -gt "$peak" ] && peak=$now
+    sleep 0.01
+  done
+  wait $pid
+  awk -v k="$peak" 'BEGIN { printf "%.1f MB", k / 1024 }'
+}
+small=$(head -c $((1 << 20)) "$file" >"$file.1m" && rss "$BUILD/src/cli/orq" decode "$file.1m")
+large=$(rss "$BUILD/src/cli/orq" decode "$file")
+rm -f "$file" "$file.1m"
+printf '%-46s %-26s %-30s %s\n' "orq decode peak memory, 256 MiB input" "$large" "1 MiB input: $small" "constant"
+
+# 2. The receive path's throughput.
+"$BUILD/bench/bench_receiver" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_filter='BM_(FrameClean|ReceiveClean|ReceiveNoisy|ReceiveUserFrames)/4096' >"$out/rx.txt" 2>/dev/null
+rate() { grep "^$1/4096_median" "$out/rx.txt" | grep -o 'bytes_per_second=[0-9.]*[kMG]/s' | cut -d= -f2; }
+printf '%-46s %-26s %-30s %s\n' "framing and decoding, 4096-byte chunks" "$(rate BM_FrameClean)" "" ">= 1 GB/s"
+printf '%-46s %-26s %-30s %s\n' "  + waveform feed, clean line" "$(rate BM_ReceiveClean)" "" ""
+printf '%-46s %-26s %-30s %s\n' "  + waveform feed, 2 % noise" "$(rate BM_ReceiveNoisy)" "" ""
+printf '%-46s %-26s %-30s %s\n' "user frames, texts drained each 50 ms" "$(rate BM_ReceiveUserFrames)" "" ">= 300 MB/s"
+
+# 3. The station's CPU, status page shown against hidden.
+cpu() { grep "^$1" "$2" | sed 's/.*= \([0-9.]*\) % of one core.*/\1 %/'; }
+DURATION=$DURATION PAGE=飞控状态 bench/station_cpu.sh >"$out/status.txt" 2>&1
+DURATION=$DURATION PAGE=程序设置 bench/station_cpu.sh >"$out/hidden.txt" 2>&1
+for row in "no link:3" "default rate:15" "full line rate:20"; do
+  name=${row%%:*}
+  printf '%-46s %-26s %-30s %s\n' "status page CPU, $name" "$(cpu "$name" "$out/status.txt")" \
+    "page hidden: $(cpu "$name" "$out/hidden.txt")" "<= ${row##*:} %"
+done
+printf '%-46s %-26s %-30s %s\n' "settings page shown, full line rate" "$(cpu "full line rate" "$out/hidden.txt")" "" "<= 5 %"
+
+# 4. Memory over a long run.
+if [ "${MEMORY_MINUTES:-0}" -gt 0 ]; then
+  FULL_ONLY=1 DURATION=$((MEMORY_MINUTES * 60)) PAGE=飞控状态 bench/station_cpu.sh >"$out/memory.txt" 2>&1
+  series=$(sed -n 's/.*RSS every 30 s (MB): \([0-9 ]*\);.*/\1/p' "$out/memory.txt")
+  first=$(echo "$series" | awk '{print $2}')
+  last=$(echo "$series" | awk '{print $NF}')
+  printf '%-46s %-26s %-30s %s\n' "status page RSS after ${MEMORY_MINUTES} min, full rate" "$last MB" "after 1 min: $first MB" "within 2 MB"
+fi
