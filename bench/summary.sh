@@ -30,15 +30,7 @@ printf '%-46s %-26s %-30s %s\n' "orq decode / md5sum, median of rounds" "$ratio"
 file=$(mktemp)
 while [ "$(stat -c %s "$file")" -lt $((256 << 20)) ]; do cat resources/samples/sim-capture.bin >>"$file"; done
 rss() { # peak resident memory of a command, in MB
-  "$@" >/dev/null &
-  local pid=$! peak=0 now
-  while kill -0 $pid 2>/dev/null; do
-    now=$(awk '/VmHWM/ {print $2}' /proc/$pid/status 2>/dev/null || echo 0)
-    [ "${now:-0}" -gt "$peak" ] && peak=$now
-    sleep 0.01
-  done
-  wait $pid
-  awk -v k="$peak" 'BEGIN { printf "%.1f MB", k / 1024 }'
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.1f MB", $1 / 1024 }'
 }
 small=$(head -c $((1 << 20)) "$file" >"$file.1m" && rss "$BUILD/src/cli/orq" decode "$file.1m")
 large=$(rss "$BUILD/src/cli/orq" decode "$file")

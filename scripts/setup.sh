@@ -14,7 +14,7 @@ PACKAGES=(
   libhidapi-dev libxlsxwriter-dev libqcustomplot-dev libqcustomplot2.1-qt6 libsdl2-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev
   xvfb xauth socat
-  dpkg-dev file appstream desktop-file-utils procps
+  dpkg-dev file appstream desktop-file-utils procps time
   fonts-wqy-microhei fonts-dejavu-core
 )
 
