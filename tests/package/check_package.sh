@@ -86,4 +86,16 @@ done
 wait %1 || { cat "$work/station.log"; fail "orq-station from the package"; }
 [ -n "$found" ] || fail "the demo board was not the installed orq"
 head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$' || fail "screenshot"
+
+# The language follows the system's: a page is found by the caption its tab
+# shows, so "Flight status" exists in an English session and not in a
+# Chinese one.
+unset ORQ_LANGUAGE LANGUAGE LC_ALL LC_MESSAGES
+english() {
+  LANG=$1 ORQ_DATA_DIR=$work/lang-$1 xvfb-run -a -s "-screen 0 1280x800x24" "$R/usr/bin/orq-station" -fast \
+    --page "Flight status" --screenshot "$work/lang.png" --after 500 >"$work/lang.log" 2>&1
+}
+english en_US.UTF-8 || { cat "$work/lang.log"; fail "an English system does not get English"; }
+if english zh_CN.UTF-8; then fail "a Chinese system gets English"; fi
+grep -q 'no page "Flight status"' "$work/lang.log" || { cat "$work/lang.log"; fail "the Chinese session"; }
 echo "package ok"
