@@ -91,7 +91,6 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     h->addWidget(dataError);
     traffic = new QLabel(QStringLiteral("RX:0\nTX:0"), this);
     traffic->setObjectName(QStringLiteral("RzLabel_rxtx"));
-    traffic->setMinimumWidth(110);
     holdSize(traffic, {QStringLiteral("RX:99999999999\nTX:99999999999")});
     h->addWidget(traffic);
     recordButton = new QPushButton(QCoreApplication::translate("orq", "录制"), this);

@@ -89,25 +89,25 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
     auto raw = [&](const uint8_t* d, size_t n) {
         for (size_t at = 0; at < n; at += chunk) rx.DATA_ANL(d + at, std::min(chunk, n - at));
     };
+    // The first bytes tell a capture from raw bytes.
     auto take = [&](const uint8_t* d, size_t n) {
+        if (!known) {
+            known = true;
+            capture = isCapture(d, n);
+        }
         if (!capture) return raw(d, n), true;
         return stream.push(d, n, [&](uint64_t, const uint8_t* c, size_t len) { rx.DATA_ANL(c, len); }, error);
     };
+    auto afterEach = [&] {
+        if (flush) std::fflush(stdout);
+        if (afterBlock) afterBlock();
+    };
     bool failed = false;
-    feedMapped(
-        fd, chunk,
-        [&](const uint8_t* d, size_t n) {
-            if (!known) {
-                known = true;
-                capture = n >= 6 && isCapture(d, n);
-            }
-            failed = !take(d, n);
-            return !failed;
-        },
-        [&] {
-            if (flush) std::fflush(stdout);
-            if (afterBlock) afterBlock();
-        });
+    auto takeWindow = [&](const uint8_t* d, size_t n) {
+        failed = !take(d, n);
+        return !failed;
+    };
+    feedMapped(fd, chunk, takeWindow, afterEach);
     if (failed) return false;
     for (;;) {
         const ssize_t n = read(fd, buf.data() + head, buf.size() - head);
@@ -121,10 +121,6 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
             head = have;  // the magic is 6 bytes
             continue;
         }
-        if (!known) {
-            known = true;
-            capture = isCapture(buf.data(), have);
-        }
         head = 0;
         if (have > 0 && !take(buf.data(), have)) return false;
         if (n == 0) {
@@ -134,10 +130,11 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
                              stream.leftover());
             return true;
         }
-        if (flush) std::fflush(stdout);
-        if (afterBlock) afterBlock();
+        afterEach();
     }
 }
+
+bool isLinkOption(const std::string& arg) { return arg == "--port" || arg == "--tcp" || arg == "--udp"; }
 
 bool helpRequested(int argc, char** argv, const char* usage) {
     for (int i = 0; i < argc; ++i) {

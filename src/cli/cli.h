@@ -17,6 +17,9 @@ bool parseCount(const char* text, long long* out);
 bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error,
                const std::function<void()>& afterBlock = nullptr);
 
+// The options that name a link: --port, --tcp, --udp.
+bool isLinkOption(const std::string& arg);
+
 // True, with the usage printed on stdout, when the arguments ask for help
 // (--help or -h anywhere): help is an answer, not an error.
 bool helpRequested(int argc, char** argv, const char* usage);

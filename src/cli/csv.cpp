@@ -90,7 +90,7 @@ int runCsv(int argc, char** argv) {
             if (!count(&chunk, 1, 1 << 20)) return usage("--chunk must be a whole number from 1 to 1048576");
         } else if (a == "--out") {
             if (!value(&out)) return usage("--out needs a file");
-        } else if (a == "--port" || a == "--tcp" || a == "--udp") {
+        } else if (isLinkOption(a)) {
             if (!value(&port)) return usage(a + (a == "--port" ? " needs a device" : " needs HOST:PORT"));
             portOption = a;
         } else if (a == "--baud") {

@@ -39,8 +39,7 @@ static bool needsLink(const std::string& cmd, int argc, char** argv) {
     if (cmd == "flash" || cmd == "pid") return true;
     if (cmd != "csv") return false;
     for (int i = 2; i < argc; ++i)
-        for (const char* o : {"--port", "--tcp", "--udp"})
-            if (std::strcmp(argv[i], o) == 0) return true;
+        if (orq::isLinkOption(argv[i])) return true;
     return false;
 }
 

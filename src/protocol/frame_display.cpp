@@ -11,25 +11,21 @@ void FrameDisplayFeed::onFrame(const FrameView& f) {
         // One line: header, each field's bytes, what no field took, SUM;
         // made on the stack (at most 5 + 51 bytes as hex with a space
         // after each field) and appended once.
-        static const char digits[] = "0123456789ABCDEF";
         char line[256];
-        size_t n = 0;
+        char* end = line;
         auto hex = [&](const uint8_t* p, size_t count) {
-            for (size_t i = 0; i < count; ++i) {
-                line[n++] = digits[p[i] >> 4];
-                line[n++] = digits[p[i] & 15];
-            }
-            line[n++] = ' ';
+            end = writeHex(end, p, count);
+            *end++ = ' ';
         };
         hex(f.bytes, 4);
-        const int end = walkUserFields(user_.USER_FRAME_TYPE[idx], f.len, [&](int, int32_t, int offset, int width) {
+        const int taken = walkUserFields(user_.USER_FRAME_TYPE[idx], f.len, [&](int, int32_t, int offset, int width) {
             hex(f.payload() + offset, static_cast<size_t>(width));
         });
-        if (end < f.len) hex(f.payload() + end, static_cast<size_t>(f.len - end));
+        if (taken < f.len) hex(f.payload() + taken, static_cast<size_t>(f.len - taken));
         hex(f.payload() + f.len, 1);
-        line[n - 1] = '\r';  // the SUM's space becomes the line's end
-        line[n++] = '\n';
-        RX2_TEXT.append(line, n);
+        end[-1] = '\r';  // the SUM's space becomes the line's end
+        *end++ = '\n';
+        RX2_TEXT.append(line, static_cast<size_t>(end - line));
     } else if (f.fn <= fn::IAP_REPLY && funFrameShow) {
         appendHex(RX2_TEXT, f.bytes, 4);
         RX2_TEXT += ' ';

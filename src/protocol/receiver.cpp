@@ -30,18 +30,22 @@ inline uint8_t byteSum(const uint8_t* p, size_t n) {
 
 }  // namespace
 
-void appendHex(std::string& out, const uint8_t* data, size_t len) {
+char* writeHex(char* out, const uint8_t* data, size_t len) {
     static const char digits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < len; ++i) {
+        *out++ = digits[data[i] >> 4];
+        *out++ = digits[data[i] & 15];
+    }
+    return out;
+}
+
+void appendHex(std::string& out, const uint8_t* data, size_t len) {
     // Through a small buffer: growing the string by resize would first fill
     // what is then overwritten.
     char buf[256];
     while (len > 0) {
         const size_t n = std::min(len, sizeof buf / 2);
-        for (size_t i = 0; i < n; ++i) {
-            buf[2 * i] = digits[data[i] >> 4];
-            buf[2 * i + 1] = digits[data[i] & 15];
-        }
-        out.append(buf, 2 * n);
+        out.append(buf, static_cast<size_t>(writeHex(buf, data, n) - buf));
         data += n;
         len -= n;
     }
@@ -216,7 +220,7 @@ const int8_t* Receiver::slotsOf(int f) {
         std::memcpy(p.frame, user.USER_DATA_FRAME, sizeof p.frame);
         std::memcpy(p.addr, user.USER_DATA_ADDR, sizeof p.addr);
         std::memset(p.slotOf, -1, sizeof p.slotOf);
-        // The lowest slot bound to a field wins, as slotFor says.
+        // A field bound to several slots reaches only the lowest of them.
         for (int s = 19; s >= 0; --s)
             if (p.frame[s] >= 0 && p.frame[s] < kUserFrames && p.addr[s] >= 0 && p.addr[s] < kUserFields)
                 p.slotOf[p.frame[s]][p.addr[s]] = static_cast<int8_t>(s);

@@ -121,6 +121,8 @@ private:
 // follow; a count larger than the report is limited to the bytes present.
 size_t hidReportPayload(const uint8_t* report, size_t reportLen, const uint8_t** payload);
 
+// Writes each byte as two upper-case hex digits at `out`; returns the end.
+char* writeHex(char* out, const uint8_t* data, size_t len);
 // Appends each byte as two upper-case hex digits.
 void appendHex(std::string& out, const uint8_t* data, size_t len);
 

@@ -53,14 +53,6 @@ struct UserFrameTables {
 
     UserFrameTables();  // the defaults of a missing RX2SET.INI
 
-    // The first slot bound to field k of frame f, or -1: a field bound to
-    // several slots reaches only the lowest of them.
-    int slotFor(int f, int k) const {
-        for (int s = 0; s < 20; ++s)
-            if (USER_DATA_FRAME[s] == f && USER_DATA_ADDR[s] == k) return s;
-        return -1;
-    }
-
     // RX2SET.INI sections "帧设置0".."帧设置9" and "数据设置0".."数据设置19".
     void load(const IniFile& ini);
     void save(IniFile& ini) const;

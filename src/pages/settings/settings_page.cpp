@@ -1,29 +1,30 @@
 #include "settings_page.h"
 
-#include <QLocale>
-
-#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "documents.h"
 #include "frames.h"
 #include "ini_file.h"
+#include "language.h"
 #include "notice_window.h"
 #include "number_text.h"
 #include "station.h"
 #include "widgets.h"
-#include "language.h"
 
 namespace orq {
 
@@ -31,7 +32,7 @@ namespace {
 
 const char* const kBauds[] = {"1200", "4800", "9600", "38400", "115200", "256000", "500000"};
 const char* const kLinkKinds[] = {"COM", "TCP", "UDP", "USB_HID", "REPLAY"};
-constexpr int kKindCount = 5;
+constexpr int kKindCount = static_cast<int>(std::size(kLinkKinds));
 
 QString dottedAddress(QSpinBox* const* ip) {
     return QStringLiteral("%1.%2.%3.%4").arg(ip[0]->value()).arg(ip[1]->value()).arg(ip[2]->value()).arg(ip[3]->value());
