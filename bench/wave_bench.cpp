@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    int64_t xcnt = 0;
-    orq::WaveView view(xcnt, false);
+    orq::ChartModel model;
+    orq::WaveView view(model, false);
     view.resize(1500, 700);
     view.show();
     for (int c = 0; c < kCurves; ++c) view.settings.visible[c] = true;
@@ -56,9 +56,8 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     for (int x = 1; x <= kPoints; ++x)
-        for (int c = 0; c < kCurves; ++c) view.history.curve[c].append(x, valueAt(c, x));
+        for (int c = 0; c < kCurves; ++c) model.plot(c, x, valueAt(c, x));
     const double appendS = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    xcnt = kPoints + 1;
     const double points = static_cast<double>(kCurves) * kPoints;
     std::printf("append_mpts_s=%.1f\n", points / appendS / 1e6);
     std::printf("bytes_per_point=%.2f\n", static_cast<double>(view.history.memoryBytes()) / points);
@@ -68,7 +67,7 @@ int main(int argc, char** argv) {
         view.plot->replot(QCustomPlot::rpImmediateRefresh);
     };
     view.changePageWidth(1500);
-    view.paging.followStep(xcnt);
+    view.paging.followStep(model.xcount());
     const double paged = medianMs(draw);
     std::printf("paged_ms=%.2f\n", paged);
     view.paging.showAll = true;

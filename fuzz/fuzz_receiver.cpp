@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     orq::Receiver rx;
     orq::TerminalFeed terminal;
     orq::FrameDisplayFeed display(rx.user);
-    orq::CsvTrigger csv(rx.rec);
+    orq::CsvTrigger csv;
     orq::WaveFeed wave(rx.rec, &sink);
     orq::PidTable pid;
     orq::MavlinkMonitor mav;
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terminal.enabled = s & 32;
     terminal.hex = s & 64;
     wave.mode = (s & 128) ? orq::WaveMode::Flight : (data[1] & 1) ? orq::WaveMode::User : orq::WaveMode::Off;
-    rx.rec.CSV_WRITE_ENABLE = data[1] & 2;
+    csv.enabled = data[1] & 2;
     csv.event = data[2] % 40 - 3;
     display.dataShowSlot = data[3] % 24 - 2;
     uint32_t seed = static_cast<uint32_t>(data[4] | data[5] << 8 | data[6] << 16 | data[7] << 24);

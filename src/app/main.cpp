@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
-#include <QQuick3D>
-#include <QSurfaceFormat>
 
 #include <QSocketNotifier>
 
@@ -15,7 +13,7 @@
 
 #include "language.h"
 #include "main_window.h"
-#include "scene3d.h"
+#include "page.h"
 #include "startup.h"
 #include "station.h"
 
@@ -53,9 +51,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("orq-station"));
     QApplication::setApplicationVersion(QStringLiteral(ORQ_VERSION));
 
-    // The 3-D view asks for the surface format it renders best with; set
-    // once, before any window exists.
-    if (orq::Scene3DView::available()) QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
+    // What the pages' views need set before any window exists.
+    for (const orq::PageRow* row : orq::registeredPages())
+        if (row->prepare) row->prepare();
 
     QFile qss(QStringLiteral(":/theme/dark.qss"));
     if (qss.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(qss.readAll()));

@@ -136,7 +136,8 @@ QWidget* MainWindow::buildLeftPanel() {
 }
 
 void MainWindow::buildPages() {
-    for (const PageRow& row : pageTable()) {
+    for (const PageRow* r : registeredPages()) {
+        const PageRow& row = *r;
         QTabWidget* holder = tabs;
         if (row.parent) {
             holder = nullptr;
@@ -256,10 +257,10 @@ void MainWindow::firstShow() {
             SplashWindow splash([this](const QString& a) { station_.OpenWebLink(a); }, this);
             splash.exec();
             // With no port chosen, the first one the system lists.
-            station_.ports.rescan();
+            station_.rescanPorts();
             LinkSettings s = station_.linkSettings();
-            if (s.port.isEmpty() && !station_.ports.ports().isEmpty()) {
-                s.port = station_.ports.ports().first();
+            if (s.port.isEmpty() && !station_.ports().isEmpty()) {
+                s.port = station_.ports().first();
                 station_.setLinkSettings(s);
             }
         }

@@ -35,6 +35,7 @@ public:
     // The page the user sees, and a page by its caption.
     Page* currentPage() const;
     Page* page(const QString& caption) const;
+    const std::vector<Page*>& pages() const { return pages_; }
     template <typename P>
     P* page() const {
         for (Page* p : pages_)

@@ -15,12 +15,11 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "flight_wave_page.h"
 #include "main_window.h"
+#include "page.h"
 #include "record_channels.h"
 #include "station.h"
-#include "timed_wave_page.h"
-#include "wave_view.h"
+#include "wave_feed.h"
 
 namespace orq {
 
@@ -65,7 +64,7 @@ int parseStartOptions(const QStringList& args, StartOptions* opt, QString* error
                 const int i = channelIndex(c.toLatin1().constData());
                 if (i <= 0 || i >= kTimedChannels) return *error = QStringLiteral("--timed: no channel ") + c, 2;
             }
-            if (opt->timed.size() > TimedWavePage::kCurves) return *error = QStringLiteral("--timed: at most 20 channels"), 2;
+            if (opt->timed.size() > WaveFeed::kCurves) return *error = QStringLiteral("--timed: at most 20 channels"), 2;
         } else if (a == QLatin1String("--language")) {
             if (!value(&opt->language) || (opt->language != QLatin1String("zh") && opt->language != QLatin1String("en")))
                 return *error = QStringLiteral("--language needs zh or en"), 2;
@@ -96,16 +95,14 @@ StartActions::~StartActions() {
 
 void StartActions::run() {
     if (opt_.demo) startDemo();
-    if (!opt_.wave.isEmpty())
-        window_.page<FlightWavePage>()->setMode(opt_.wave == QLatin1String("fc") ? WaveMode::Flight : WaveMode::User);
-    if (!opt_.timed.isEmpty()) {
-        TimedWavePage* timed = window_.page<TimedWavePage>();
-        for (int i = 0; i < opt_.timed.size(); ++i) {
-            timed->selector[i]->setCurrentText(opt_.timed[i]);
-            timed->view->legendBox[i]->setChecked(true);
-        }
-        if (!timed->sampling()) timed->startStop();
-    }
+    // The options that drive a page's controls go to the page that takes them.
+    auto deliver = [this](const QString& name, const QString& value) {
+        for (Page* p : window_.pages())
+            if (p->startOption(name, value)) return;
+        std::fprintf(stderr, "orq-station: no page takes --%s\n", name.toUtf8().constData());
+    };
+    if (!opt_.wave.isEmpty()) deliver(QStringLiteral("wave"), opt_.wave);
+    if (!opt_.timed.isEmpty()) deliver(QStringLiteral("timed"), opt_.timed.join(QLatin1Char(',')));
     for (const QString& nv : opt_.set) {
         const QString name = nv.section(QLatin1Char('='), 0, 0), value = nv.section(QLatin1Char('='), 1);
         QWidget* w = window_.findChild<QWidget*>(name);
@@ -166,7 +163,7 @@ void StartActions::startDemo() {
     s.baud = QStringLiteral("115200");
     station_.setLinkSettings(s);
     station_.AddLog(QCoreApplication::translate("orq", "演示模式：已连接内置虚拟飞控 ") + demoPort_);
-    if (!station_.link.Link_OK) station_.toggleLink(nullptr);
+    if (!station_.linkOpen()) station_.toggleLink(nullptr);
 }
 
 void StartActions::takeScreenshot() {

@@ -39,7 +39,7 @@ constexpr int kSliderSteps = 1000;
 
 QString StatusBar::voltageCaption(float volts) { return numberText(static_cast<double>(volts), 2) + QStringLiteral("V"); }
 
-StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(st), linkCheck_(Station::kRefreshMs) {
+StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(st) {
     setObjectName(QStringLiteral("RzStatusBar_bottom"));
     // While a replay plays its controls take a row of their own above the
     // bar, the slider as wide as the window.
@@ -111,7 +111,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     replayPause = new QPushButton(QCoreApplication::translate("orq", "暂停"), replayBar);
     replayPause->setObjectName(QStringLiteral("btn_replay_pause"));
     connect(replayPause, &QPushButton::clicked, this, [this] {
-        if (ReplayTransport* r = station_.link.replay()) {
+        if (ReplayTransport* r = station_.replay()) {
             // A replay that ran out starts again from the beginning.
             if (r->atEnd()) r->seek(0);
             else r->setPaused(!r->paused());
@@ -126,7 +126,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     // Plays on from where the handle is let go, or where a click or a key
     // puts it; the refresh moves it without a signal.
     auto seekToSlider = [this] {
-        if (ReplayTransport* r = station_.link.replay()) r->seek(static_cast<double>(replaySlider->value()) / kSliderSteps);
+        if (ReplayTransport* r = station_.replay()) r->seek(static_cast<double>(replaySlider->value()) / kSliderSteps);
         showReplay();
     };
     connect(replaySlider, &QSlider::sliderReleased, this, seekToSlider);
@@ -142,7 +142,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     replaySpeed->setObjectName(QStringLiteral("cbb_replay_live_speed"));
     replaySpeed->addItems(ReplayTransport::speedNames());
     connect(replaySpeed, &QComboBox::activated, this, [this](int i) {
-        if (ReplayTransport* r = station_.link.replay()) r->setSpeed(i);
+        if (ReplayTransport* r = station_.replay()) r->setSpeed(i);
         showReplay();
     });
     rh->addWidget(replaySpeed);
@@ -184,12 +184,12 @@ void StatusBar::onLinkButton() {
 }
 
 void StatusBar::showLinkState() {
-    const bool open = station_.link.Link_OK;
+    const bool open = station_.linkOpen();
     linkButton->setText(open ? QCoreApplication::translate("orq", "断开连接") : QCoreApplication::translate("orq", "打开连接"));
     linkButton->setProperty("linkOpen", open);
     linkButton->style()->unpolish(linkButton);
     linkButton->style()->polish(linkButton);
-    linkType->setText(displayText(station_.link.linkTypeLabel()));
+    linkType->setText(displayText(station_.linkTypeLabel()));
     showReplay();
 }
 
@@ -211,7 +211,7 @@ void StatusBar::showCapture() {
 }
 
 void StatusBar::showReplay() {
-    ReplayTransport* r = station_.link.replay();
+    ReplayTransport* r = station_.replay();
     replayBar->setVisible(r != nullptr);
     if (!r) return;
     setTextIfChanged(replayPause, r->atEnd() ? QCoreApplication::translate("orq", "重播") : r->paused() ? QCoreApplication::translate("orq", "继续") : QCoreApplication::translate("orq", "暂停"));
@@ -222,26 +222,24 @@ void StatusBar::showReplay() {
     }
     setTextIfChanged(replayTime, clockText(r->positionUs()) + QLatin1Char('/') + clockText(length));
     if (replaySpeed->currentIndex() != r->speed()) replaySpeed->setCurrentIndex(r->speed());
-    setTextIfChanged(linkType, displayText(station_.link.linkTypeLabel()));
+    setTextIfChanged(linkType, displayText(station_.linkTypeLabel()));
 }
 
 void StatusBar::refreshTick() {
-    const Receiver& rx = station_.rx;
-    // Re-judged every half second from whether any chunk came.
-    if (const auto good = linkCheck_.tick(station_.rx.LINK_STA))
-        linkState->setImage(*good ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);
-    dataError->setImage(rx.rec.DATA_ERROR ? GlyphLabel::DataError : GlyphLabel::DataOk);
-    setTextIfChanged(traffic, QStringLiteral("RX:%1\nTX:%2").arg(rx.RX_BYTE_CNT).arg(station_.link.TX_BYTE_CNT.load()));
+    const FlightRecord& rec = station_.record();
+    linkState->setImage(station_.linkAlive() ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);
+    dataError->setImage(rec.DATA_ERROR ? GlyphLabel::DataError : GlyphLabel::DataOk);
+    setTextIfChanged(traffic, QStringLiteral("RX:%1\nTX:%2").arg(station_.rxBytes()).arg(station_.txBytes()));
     // The armed state and the voltage of a board that went quiet are not
     // shown as if they were live.
     const bool fresh = station_.recordFresh();
     armed->setDimmed(!fresh);
     voltage->setDimmed(!fresh);
-    armed->setImage(rx.rec.FLY_ARMED ? GlyphLabel::Armed : GlyphLabel::Locked);
-    armed->setCaption(rx.rec.FLY_ARMED ? QCoreApplication::translate("orq", "解锁") : QCoreApplication::translate("orq", "锁定"));
-    voltage->setCaption(voltageCaption(rx.rec.PLANE_VOTAGE));
+    armed->setImage(rec.FLY_ARMED ? GlyphLabel::Armed : GlyphLabel::Locked);
+    armed->setCaption(rec.FLY_ARMED ? QCoreApplication::translate("orq", "解锁") : QCoreApplication::translate("orq", "锁定"));
+    voltage->setCaption(voltageCaption(rec.PLANE_VOTAGE));
     if (station_.capturing()) showCapture();
-    if (replayBar->isVisible() || station_.link.replay()) showReplay();
+    if (replayBar->isVisible() || station_.replay()) showReplay();
 }
 
 }  // namespace orq

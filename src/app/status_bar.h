@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-#include "link_status.h"
-
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -64,7 +62,6 @@ private:
     void showReplay();
 
     Station& station_;
-    LinkCheck linkCheck_;
 };
 
 }  // namespace orq

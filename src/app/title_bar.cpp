@@ -52,7 +52,7 @@ TitleBar::TitleBar(const QIcon& icon, QWidget* parent) : QWidget(parent) {
         hold_.stop();
         if (hold_.interval() == 1) {
             banner->showLine(banner->text());
-            hold_.setInterval(5000);
+            hold_.setInterval(holdMs_);
             hold_.start();
         } else {
             banner->showIdle();

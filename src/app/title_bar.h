@@ -18,6 +18,8 @@ public:
     // Holds the line still for five seconds; the idle text scrolls again
     // five seconds after the last line.
     void showLogLine(const QString& line);
+    // How long a line stands still (five seconds; tests shorten it).
+    void setHoldMs(int ms) { holdMs_ = ms; }
 
 signals:
     void bannerClicked();
@@ -31,7 +33,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    QTimer hold_;   // the banner timer: 1 ms to take the line, then 5000 ms
+    QTimer hold_;   // the banner timer: 1 ms to take the line, then the hold
+    int holdMs_ = 5000;
 };
 
 }  // namespace orq

@@ -12,7 +12,7 @@
 
 #include "cli.h"
 #include "csv_recorder.h"
-#include "csv_trigger.h"
+#include "csv_session.h"
 #include "file_io.h"
 #include "frames.h"
 #include "ini_file.h"
@@ -133,26 +133,21 @@ int runCsv(int argc, char** argv) {
         }
     }
 
-    // The recorder and its trigger on a receive path, as the EXCEL page has them.
-    CsvRecorder recorder;
-    auto begin = [&](Receiver& rx, CsvTrigger& trig) {
+    // The recording on a receive path, as the EXCEL page makes it.
+    auto begin = [&](Receiver& rx, CsvSession& session) {
         rx.user.load(ini);
-        trig.event = event;
-        trig.writeRow = [&] { recorder.writeRow(rx.rec); };
-        rx.subscribe(&trig);
+        rx.subscribe(session.trigger());
         std::string err;
-        if (!recorder.start(out, columns, &err)) {
+        if (!session.start(out, columns, event, &err)) {
             std::fprintf(stderr, "orq csv: %s\n", err.c_str());
             return false;
         }
-        rx.rec.CSV_WRITE_ENABLE = true;
         return true;
     };
-    auto end = [&](Receiver& rx, CsvTrigger& trig, int status) {
-        rx.rec.CSV_WRITE_ENABLE = false;
-        rx.unsubscribe(&trig);
+    auto end = [&](Receiver& rx, CsvSession& session, int status) {
+        rx.unsubscribe(session.trigger());
         std::string err;
-        if (!recorder.stop(&err)) {
+        if (!session.stop(&err)) {
             std::fprintf(stderr, "orq csv: %s\n", err.c_str());
             return 1;
         }
@@ -167,16 +162,16 @@ int runCsv(int argc, char** argv) {
             return 2;
         }
         Receiver rx;
-        CsvTrigger trig(rx.rec);
-        int status = begin(rx, trig) ? 0 : 1;
+        CsvSession session(rx.rec);
+        int status = begin(rx, session) ? 0 : 1;
         std::string err;
-        if (status == 0 && !feedInput(fd, static_cast<size_t>(chunk), rx, &err, [&] { recorder.flushIfDue(); })) {
+        if (status == 0 && !feedInput(fd, static_cast<size_t>(chunk), rx, &err, [&] { session.flushIfDue(); })) {
             std::fprintf(stderr, "orq csv: cannot read %s: %s\n", stdinput ? "standard input" : input.c_str(), err.c_str());
             status = 2;
         }
         if (!stdinput) close(fd);
-        if (recorder.failed()) status = 1;
-        return end(rx, trig, status);
+        if (session.failed()) status = 1;
+        return end(rx, session, status);
     }
 #ifdef ORQ_WITH_LINK
     LinkOptions lo;
@@ -194,28 +189,28 @@ int runCsv(int argc, char** argv) {
         std::fprintf(stderr, "orq csv: %s\n", err.c_str());
         return 1;
     }
-    CsvTrigger trig(s.rx.rec);
-    if (!begin(s.rx, trig)) return end(s.rx, trig, 1);
+    CsvSession session(s.rx.rec);
+    if (!begin(s.rx, session)) return end(s.rx, session, 1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     QTimer rows, watch;
     rows.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&rows, &QTimer::timeout, [&] { recorder.writeRow(s.rx.rec); });
-    if (event == csv_event::TIMER) rows.start(csvTimerInterval(static_cast<int>(rate)));
+    QObject::connect(&rows, &QTimer::timeout, [&] { session.writeRow(); });
+    if (session.timerTriggered()) rows.start(csvTimerInterval(static_cast<int>(rate)));
     // Ctrl+C, a failed write or a lost link end the file properly.
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        recorder.flushIfDue();
-        if (g_interrupted || recorder.failed() || !s.link->Link_OK) s.app().quit();
+        session.flushIfDue();
+        if (g_interrupted || session.failed() || !s.link->Link_OK) s.app().quit();
     });
     watch.start(50);
     if (haveSeconds) QTimer::singleShot(static_cast<int>(seconds * 1000), &s.app(), &QCoreApplication::quit);
     s.app().exec();
-    int status = recorder.failed() ? 1 : 0;
+    int status = session.failed() ? 1 : 0;
     if (!s.link->Link_OK && !g_interrupted) {
         std::fprintf(stderr, "orq csv: the link to %s closed\n", port.c_str());
         status = 1;
     }
-    return end(s.rx, trig, status);
+    return end(s.rx, session, status);
 #else
     return usage("--port needs the full build of orq");
 #endif

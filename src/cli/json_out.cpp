@@ -71,7 +71,9 @@ struct JsonVisitor {
 std::string recordJson(const FlightRecord& rec) {
     std::string out = "{";
     forEachRecordField(rec, JsonVisitor{out});
-    out += '}';
+    // Scripts read this key from the time the recorder's switch lived in the
+    // record; nothing decoded here ever records.
+    out += ",\"CSV_WRITE_ENABLE\":false}";
     return out;
 }
 

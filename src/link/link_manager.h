@@ -1,6 +1,7 @@
-// The device link: opens and closes the serial port or the HID device, feeds
-// every received chunk to the receive path, and puts bytes on the link,
-// including the two acknowledged send operations.
+// The device link: opens and closes the one transport the settings name
+// (serial port, HID device, TCP, UDP or a replay), feeds every received
+// chunk to the receive path, and puts bytes on the link, including the two
+// acknowledged send operations.
 #pragma once
 
 #include <QObject>
@@ -13,27 +14,13 @@
 
 #include "commands.h"
 #include "hid.h"
+#include "link_settings.h"
+#include "net_transport.h"
 #include "receiver.h"
 #include "record.h"
-#include "net_transport.h"
 #include "transport.h"
 
 namespace orq {
-
-// What the link button opens: the choices of the program settings page.
-struct LinkSettings {
-    QString kind = QStringLiteral("COM");  // "COM", "TCP", "UDP", "USB_HID" or "REPLAY"
-    QString port;                          // serial device name or path
-    QString baud = QStringLiteral("115200");
-    std::string hidPath;                   // the selected HID device
-    QString hidVid = QStringLiteral("VID"), hidPid = QStringLiteral("PID");
-    QString tcpHost = QStringLiteral("255.255.255.255");
-    int tcpPort = 0;
-    QString udpHost = QStringLiteral("255.255.255.255");  // 255.255.255.255: answer whoever sent last
-    int udpPort = 0;
-    QString replayFile;
-    int replaySpeed = 0;  // x1, x2, x4, x10, as fast as possible
-};
 
 class LinkManager : public QObject {
     Q_OBJECT
@@ -47,7 +34,7 @@ public:
 
     // How a HID device is opened; tests hand in a device that lives in
     // memory.
-    std::function<std::unique_ptr<HidPort>(const std::string& path)> hidFactory;
+    HidFactory hidFactory;
 
     // Link state.
     std::atomic<bool> Link_OK{false};   // read by the workers, written here
@@ -68,10 +55,12 @@ public:
     void close();
     // The status bar's link-type label, lines separated by a carriage return.
     QString linkTypeLabel() const;
-    // The system's reason the last serial open failed.
+    // The system's reason the last open failed.
     QString openError() const { return openError_; }
 
-    bool serialOpen() const { return serial_.isOpen(); }
+    // Whether the device underneath is open (a refused write closes it while
+    // the link stays "open" until the user presses the link button).
+    bool deviceOpen() const { return transport_ && transport_->isOpen(); }
     // The replay being played, or null.
     ReplayTransport* replay() const;
     const LinkSettings& openedSettings() const { return opened_; }
@@ -79,8 +68,6 @@ public:
     // Transmit path. LinkSend and LinkSendString may be called from any
     // thread; the acknowledged operations only from worker threads, since
     // they wait for the receive path.
-    bool ComSend(const Bytes& bytes);
-    bool HidSend(const Bytes& bytes);
     bool LinkSend(const Bytes& bytes);
     bool LinkSendString(const std::string& text, bool hex);
     // Why the last acknowledged command failed, for callers that explain it.
@@ -106,28 +93,18 @@ signals:
     // The device went away under an open link (a port unplugged, a
     // connection lost); the link is closed.
     void lostDevice();
-    // Raw chunk, after the receive path has taken it (terminal, recorders).
-    void chunkReceived(int bytes);
 
 private:
-    bool ComOpen();
-    bool ComClose();
-    bool HidOpen(QString* error);
-    bool HidClose();
     void feed(const QByteArray& chunk);
-    void onSerialLost();
-    bool NetOpen(QString* error);
-    void dropNet();
-    void onNetLost();
+    void opened();
+    void onLost();
+    void dropTransport();
     bool sendOnOwnThread(const Bytes& bytes);
-    bool sendVia(Transport* t, const Bytes& bytes, const char* failLine);
 
     Receiver& rx_;
     LinkSettings opened_;   // what the open link was opened with
     QString openError_;
-    SerialTransport serial_;
-    std::unique_ptr<HidTransport> hid_;
-    std::unique_ptr<Transport> net_;  // TCP, UDP or replay
+    std::unique_ptr<Transport> transport_;
     bool connecting_ = false;
     bool replayNoted_ = false;
 };

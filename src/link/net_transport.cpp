@@ -29,6 +29,18 @@ TcpTransport::TcpTransport(const QHostAddress& host, quint16 port, int timeoutMs
 
 TcpTransport::~TcpTransport() { close(); }
 
+QString TcpTransport::openedLine() const {
+    return QCoreApplication::translate("orq", "TCP已连接 %1").arg(QStringLiteral("%1:%2").arg(whereHost_).arg(wherePort_));
+}
+
+QString TcpTransport::openFailedLine(const QString& why) const {
+    return QCoreApplication::translate("orq", "TCP连接失败：%1（%2）").arg(QStringLiteral("%1:%2").arg(whereHost_).arg(wherePort_), why);
+}
+
+QString TcpTransport::lostLine() const {
+    return QCoreApplication::translate("orq", "TCP连接已断开：%1:%2").arg(whereHost_).arg(wherePort_);
+}
+
 bool TcpTransport::open(QString*) {
     close();
     reported_ = false;
@@ -106,6 +118,11 @@ UdpTransport::UdpTransport(const QHostAddress& peer, quint16 port, QObject* pare
 
 UdpTransport::~UdpTransport() { close(); }
 
+QString UdpTransport::openFailedLine(const QString& why) const {
+    // As a serial port that will not open: said in the log, the link stays closed.
+    return QCoreApplication::translate("orq", "UDP端口 %1 无法打开：%2").arg(port_).arg(why);
+}
+
 bool UdpTransport::open(QString* error) {
     close();
     socket_ = new QUdpSocket(this);
@@ -168,6 +185,10 @@ ReplayTransport::ReplayTransport(const QString& path, int speedIndex, qint32 raw
 ReplayTransport::~ReplayTransport() { close(); }
 
 QString ReplayTransport::fileName() const { return QFileInfo(path_).fileName(); }
+
+QString ReplayTransport::describe() const {
+    return QCoreApplication::translate("orq", "回放:") + fileName() + QChar('\r') + speedNames().value(speed_);
+}
 
 bool ReplayTransport::open(QString* error) {
     close();

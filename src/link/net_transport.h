@@ -30,6 +30,13 @@ class TcpTransport : public Transport {
 public:
     TcpTransport(const QHostAddress& host, quint16 port, int timeoutMs = 3000, QObject* parent = nullptr);
     ~TcpTransport() override;
+    T_Link_Model kind() const override { return T_Link_Model::TCP; }
+    bool opensInBackground() const override { return true; }
+    // The address as the user wrote it, for the log lines.
+    void setWhere(const QString& host, int port) { whereHost_ = host, wherePort_ = port; }
+    QString openedLine() const override;
+    QString openFailedLine(const QString& why) const override;
+    QString lostLine() const override;
     bool open(QString* error) override;
     void close() override;
     bool isOpen() const override;
@@ -38,6 +45,8 @@ public:
 private:
     QHostAddress host_;
     quint16 port_;
+    QString whereHost_;
+    int wherePort_ = 0;
     int timeoutMs_;
     QTcpSocket* socket_ = nullptr;
     QTimer timeout_;
@@ -53,6 +62,8 @@ class UdpTransport : public Transport {
 public:
     UdpTransport(const QHostAddress& peer, quint16 port, QObject* parent = nullptr);
     ~UdpTransport() override;
+    T_Link_Model kind() const override { return T_Link_Model::UDP; }
+    QString openFailedLine(const QString& why) const override;
     bool open(QString* error) override;
     void close() override;
     bool isOpen() const override;
@@ -78,6 +89,9 @@ public:
     static QStringList speedNames();  // the choices' captions, in the same order
     ReplayTransport(const QString& path, int speedIndex, qint32 rawBaud, QObject* parent = nullptr);
     ~ReplayTransport() override;
+    T_Link_Model kind() const override { return T_Link_Model::REPLAY; }
+    bool sendsNowhere() const override { return true; }
+    QString describe() const override;
     bool open(QString* error) override;
     void close() override;
     bool isOpen() const override { return open_; }

@@ -1,8 +1,21 @@
 #include "transport.h"
 
+#include <QCoreApplication>
+
 #include "receiver.h"
+#include "texts.h"
 
 namespace orq {
+
+const char* Transport::sendFailedLine() const { return text::kLinkSendFailed; }
+
+const char* SerialTransport::sendFailedLine() const { return text::kSerialSendFailed; }
+
+QString SerialTransport::openFailedLine(const QString&) const {
+    // The system's reason is kept for the tools (openError); the log says
+    // what the user can act on.
+    return QCoreApplication::translate("orq", text::kSerialOpenFailed);
+}
 
 SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {
     connect(&port_, &QSerialPort::readyRead, this, [this] { emit received(port_.readAll()); });

@@ -1,5 +1,7 @@
 // The one small interface every link transport offers the link manager:
-// open, close, write a block, and the bytes that arrive.
+// open, close, write a block, the bytes that arrive, and how the transport
+// names itself and its failures to the user. makeTransport() turns the
+// program settings page's choices into one.
 #pragma once
 
 #include <QByteArray>
@@ -7,17 +9,23 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "commands.h"
 #include "hid.h"
+#include "record.h"
 
 namespace orq {
+
+struct LinkSettings;
 
 class Transport : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    virtual T_Link_Model kind() const = 0;
     virtual bool open(QString* error) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
@@ -26,6 +34,26 @@ public:
     // Whether a refused write means the device is gone (a port, a HID
     // device, a connection); a datagram that found nobody is not.
     virtual bool writeFailureIsFatal() const { return true; }
+    // What the log says when a write is refused.
+    virtual const char* sendFailedLine() const;
+    // Sends that go nowhere by design (a replay): taken as done.
+    virtual bool sendsNowhere() const { return false; }
+    // Whether its reports pad a frame start with zero bytes (USB HID).
+    virtual bool padsFrames() const { return false; }
+    // Opens in the background: opened() or failed() follow open().
+    virtual bool opensInBackground() const { return false; }
+
+    // The status bar's link-type label, two lines separated by a carriage
+    // return.
+    virtual QString describe() const { return description_; }
+    void setDescription(const QString& d) { description_ = d; }
+    // The log line for an open that failed with `why`; empty when the
+    // failure is the user's to see in a message box instead.
+    virtual QString openFailedLine(const QString& /*why*/) const { return {}; }
+    // The log lines when a background open succeeded and when the device
+    // went away; empty when nothing is said.
+    virtual QString openedLine() const { return {}; }
+    virtual QString lostLine() const { return {}; }
 
 signals:
     void received(const QByteArray& chunk);  // bytes of the stream, as they came
@@ -34,18 +62,33 @@ signals:
     // is up, or it could not be made.
     void opened();
     void failed(const QString& why);
+
+private:
+    QString description_;
 };
+
+// How a HID device is opened: by its path. Tests hand in a device that
+// lives in memory.
+using HidFactory = std::function<std::unique_ptr<HidPort>(const std::string& path)>;
+
+// The transport the settings name, not yet open; null with `error` for
+// settings that cannot make one (a rate that is not a number, an address
+// that is not one, no HID device chosen, an unknown kind).
+std::unique_ptr<Transport> makeTransport(const LinkSettings& settings, const HidFactory& hidFactory, QString* error);
 
 // A serial port: 8 data bits, no parity, one stop bit, no flow control.
 class SerialTransport : public Transport {
     Q_OBJECT
 public:
     explicit SerialTransport(QObject* parent = nullptr);
+    T_Link_Model kind() const override { return T_Link_Model::COM; }
     void configure(const QString& portName, qint32 baud);
     bool open(QString* error) override;
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
     bool write(const Bytes& block) override;
+    const char* sendFailedLine() const override;
+    QString openFailedLine(const QString& why) const override;
 
 private:
     QSerialPort port_;
@@ -58,10 +101,12 @@ class HidTransport : public Transport {
     Q_OBJECT
 public:
     explicit HidTransport(std::unique_ptr<HidPort> port, QObject* parent = nullptr);
+    T_Link_Model kind() const override { return T_Link_Model::HID; }
     bool open(QString* error) override { return port_->open(error); }
     void close() override { port_->close(); }
     bool isOpen() const override { return port_->isOpen(); }
     bool write(const Bytes& block) override;
+    bool padsFrames() const override { return true; }
     HidPort* port() const { return port_.get(); }
 
 private:

@@ -5,7 +5,7 @@
 namespace orq {
 
 void CsvTrigger::onFrame(const FrameView& f) {
-    if (!rec_.CSV_WRITE_ENABLE || !writeRow) return;
+    if (!enabled || !writeRow) return;
     if ((f.fn == fn::STATUS && event >= csv_event::STATUS_FIRST && event <= csv_event::STATUS_LAST) ||
         (f.fn == fn::SENSER && event >= csv_event::SENSER_FIRST && event <= csv_event::SENSER_LAST)) {
         ++events;
@@ -14,7 +14,7 @@ void CsvTrigger::onFrame(const FrameView& f) {
 }
 
 void CsvTrigger::onUserSlot(int slot, int32_t, const uint8_t*) {
-    if (rec_.CSV_WRITE_ENABLE && writeRow && event == csv_event::USER_FIRST + slot) {
+    if (enabled && writeRow && event == csv_event::USER_FIRST + slot) {
         ++events;
         writeRow();
     }

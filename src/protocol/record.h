@@ -59,11 +59,10 @@ struct FlightRecord {
     // The latest framing step found a bad byte or a checksum error. It starts
     // true so that the error indicator shows until the first good frame.
     bool DATA_ERROR = true;
-    bool CSV_WRITE_ENABLE = false;
 };
 
 // Calls v.scalar(name, value) for every scalar field in record order, then
-// v.userData(USER_DATA) and v.gps(Gps_Data), then the two link flags.
+// v.userData(USER_DATA) and v.gps(Gps_Data), then the error flag.
 template <typename Visitor>
 void forEachRecordField(const FlightRecord& r, Visitor&& v) {
 #define ORQ_VISIT_FIELD(type, name) v.scalar(#name, r.name);
@@ -72,7 +71,6 @@ void forEachRecordField(const FlightRecord& r, Visitor&& v) {
     v.userData(r.USER_DATA);
     v.gps(r.Gps_Data);
     v.scalar("DATA_ERROR", r.DATA_ERROR);
-    v.scalar("CSV_WRITE_ENABLE", r.CSV_WRITE_ENABLE);
 }
 
 }  // namespace orq

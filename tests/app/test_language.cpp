@@ -15,7 +15,7 @@
 
 #include "language.h"
 #include "status_bar.h"
-#include "station_fixture.h"
+#include "station_window.h"
 
 using namespace orq;
 using orq::test::StationWindow;

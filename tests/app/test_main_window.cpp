@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <thread>
 
 #include "chrome.h"
@@ -30,7 +32,7 @@
 #include "settings_page.h"
 #include "sim_process.h"
 #include "startup.h"
-#include "station_fixture.h"
+#include "station_window.h"
 #include "status_bar.h"
 #include "status_page.h"
 #include "instruments.h"
@@ -68,7 +70,7 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndWritesThemAtClose) {
     EXPECT_FALSE(p.mavlinkSwitch->isChecked());
     EXPECT_EQ(p.modelChoice->checkedId(), 0);
     EXPECT_EQ(s.w->activeCaption(), "飞控状态");
-    EXPECT_TRUE(s.station->rx.rec.DATA_ERROR);
+    EXPECT_TRUE(rx(*s.station).rec.DATA_ERROR);
     const QStringList lines = s.logLines();
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "欢迎使用ORQzu地面站！");
@@ -91,7 +93,7 @@ TEST(MainWindow, ChangedSettingsSurviveARestart) {
     QTest::mouseClick(s.settings().mavlinkSwitch, Qt::LeftButton);
     QTest::mouseClick(s.settings().sumCheckSwitch, Qt::LeftButton);
     clickRadio(s.settings().modelChoice->button(1));
-    EXPECT_FALSE(s.station->rx.sw.sumCheck);
+    EXPECT_FALSE(rx(*s.station).sw.sumCheck);
     EXPECT_TRUE(s.station->mavlinkHandOff());
     EXPECT_EQ(s.station->model3d(), 1);
     EXPECT_EQ(s.station->linkSettings().kind, "USB_HID");
@@ -101,7 +103,7 @@ TEST(MainWindow, ChangedSettingsSurviveARestart) {
     EXPECT_EQ(s.settings().baudBox->currentText(), "500000");
     EXPECT_TRUE(s.settings().mavlinkSwitch->isChecked());
     EXPECT_FALSE(s.settings().sumCheckSwitch->isChecked());
-    EXPECT_FALSE(s.station->rx.sw.sumCheck);
+    EXPECT_FALSE(rx(*s.station).sw.sumCheck);
     EXPECT_EQ(s.settings().modelChoice->checkedId(), 1);
     EXPECT_EQ(s.station->model3d(), 1);
 
@@ -199,7 +201,7 @@ TEST(MainWindow, LinkButtonExplainsABadTcpPortAndABadRate) {
     s.settings().tcpPort->setValue(0);
     const QString port = messageShownBy([&] { QTest::mouseClick(s.bar().linkButton, Qt::LeftButton); });
     EXPECT_TRUE(port.contains("端口 0 无效")) << port.toStdString();
-    EXPECT_FALSE(s.station->link.Link_OK);
+    EXPECT_FALSE(link(*s.station).Link_OK);
     EXPECT_EQ(s.bar().linkButton->text(), "打开连接");
     EXPECT_EQ(s.bar().linkType->text(), "COM:#\nBAUD:#");
 
@@ -208,7 +210,7 @@ TEST(MainWindow, LinkButtonExplainsABadTcpPortAndABadRate) {
     s.settings().baudBox->setEditText("fast");
     const QString shown = messageShownBy([&] { QTest::mouseClick(s.bar().linkButton, Qt::LeftButton); });
     EXPECT_TRUE(shown.contains("“fast”")) << shown.toStdString();
-    EXPECT_FALSE(s.station->link.Link_OK);
+    EXPECT_FALSE(link(*s.station).Link_OK);
     EXPECT_EQ(s.logLines().size(), 4) << s.logLines().join("|").toStdString();  // nothing logged
 }
 
@@ -219,7 +221,7 @@ TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
     s.settings().portBox->setEditText(QString::fromStdString(sim.path()));
     s.settings().baudBox->setCurrentIndex(4);
     QTest::mouseClick(s.bar().linkButton, Qt::LeftButton);
-    ASSERT_TRUE(s.station->link.Link_OK);
+    ASSERT_TRUE(link(*s.station).Link_OK);
     EXPECT_EQ(s.bar().linkButton->text(), "断开连接");
     EXPECT_FALSE(s.settings().linkGroup->isEnabled());
     EXPECT_EQ(s.bar().linkType->text(), QString::fromStdString("COM:" + sim.path() + "\nBAUD:115200"));
@@ -227,7 +229,7 @@ TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
     // ticks so that a loaded machine's late timers do not count against it.
     const qint64 opened = s.station->refreshTicks();
     EXPECT_TRUE(waitFor(5000, [&] {
-        return s.bar().linkState->image() == GlyphLabel::LinkGood && s.station->rx.RX_BYTE_CNT > 0;
+        return s.bar().linkState->image() == GlyphLabel::LinkGood && rx(*s.station).RX_BYTE_CNT > 0;
     }));
     EXPECT_LE(s.station->refreshTicks() - opened, 20);
     EXPECT_TRUE(s.bar().traffic->text().startsWith("RX:"));
@@ -236,7 +238,7 @@ TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
 
     const int lines = s.logLines().size();
     sim.kill();
-    EXPECT_TRUE(waitFor(2000, [&] { return !s.station->link.Link_OK; }));
+    EXPECT_TRUE(waitFor(2000, [&] { return !link(*s.station).Link_OK; }));
     EXPECT_EQ(s.bar().linkButton->text(), "打开连接");
     EXPECT_TRUE(s.settings().linkGroup->isEnabled());
     // One line says the station waits for the port to come back.
@@ -255,37 +257,53 @@ TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
 
 TEST(MainWindow, LogLinesFromAWorkerThreadKeepTheirOrder) {
     Window s;
+    std::atomic<bool> done{false};
     std::thread worker([&] {
         for (int i = 0; i < 200; ++i) s.station->AddLog(QString("w%1").arg(i));
+        done = true;
     });
-    for (int i = 0; i < 50; ++i) QTest::qWait(1);
+    // The window drains the queue while the worker still adds to it.
+    while (!done) QCoreApplication::processEvents();
     worker.join();
     s.station->AddLog("end");
-    QTest::qWait(20);
+    // Lines from the worker are queued to the window's thread; "end", from
+    // the window's own, must still come after them.
+    ASSERT_TRUE(waitFor(2000, [&] { return s.logLines().size() == 4 + 201; }));
     const QStringList lines = s.logLines();
-    ASSERT_EQ(lines.size(), 4 + 201);
     for (int i = 0; i < 200; ++i) ASSERT_EQ(lines[4 + i], QString("w%1").arg(i));
     EXPECT_EQ(lines.last(), "end");
 }
 
+// The hold is five seconds in the window; here it is one, and the gaps are
+// counted in the station's refresh ticks.
 TEST(MainWindow, BannerHoldsEachLineFiveSecondsThenScrollsAgain) {
     Window s;
+    constexpr int kHoldMs = 1000;
+    s.w->titleBar->setHoldMs(kHoldMs);
     Banner* b = s.w->titleBar->banner;
-    QTest::qWait(5300);  // the welcome lines' hold ends
-    EXPECT_TRUE(b->scrolling());
+    s.station->AddLog("welcome");
+    EXPECT_TRUE(waitFor(kHoldMs + 2000, [&] { return b->scrolling(); }));  // the welcome lines' hold ends
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     s.station->AddLog("first");
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor(500, [&] { return b->text() == "first"; }));
+    EXPECT_FALSE(b->scrolling());
+    waitTicks(*s.station, kHoldMs / Station::kRefreshMs / 2);  // half the hold
     EXPECT_EQ(b->text(), "first");
     EXPECT_FALSE(b->scrolling());
-    QTest::qWait(2000);
     s.station->AddLog("");  // an empty line empties the banner, and restarts the hold
     QElapsedTimer held;
     held.start();
-    QTest::qWait(3500);  // past the end of the first line's hold
-    EXPECT_EQ(b->text(), "");
-    EXPECT_FALSE(b->scrolling());
-    EXPECT_TRUE(waitFor(4000, [&] { return b->scrolling(); }));
-    EXPECT_GE(held.elapsed(), 4990);
+    // Past the end of the first line's hold the banner stays still and empty,
+    // until a whole hold after the empty line.
+    bool stillUntilScrolling = true;
+    EXPECT_TRUE(waitFor(kHoldMs + 2000, [&] {
+        if (!b->scrolling() && b->text() != "") stillUntilScrolling = false;
+        return b->scrolling();
+    }));
+    EXPECT_TRUE(stillUntilScrolling);
+    EXPECT_GE(held.elapsed(), kHoldMs - 10);
+    EXPECT_GE(sinceFirst.elapsed(), kHoldMs * 3 / 2 - 10);
     EXPECT_NE(b->text(), "");
 }
 
@@ -338,7 +356,7 @@ TEST(MainWindow, PagesComeFromTheTableInTabOrder) {
     // Exactly one page is the current one, and it follows the tabs.
     s.w->showPage("定时波形");
     int current = 0;
-    for (const PageRow& row : pageTable()) current += s.w->page(QString::fromUtf8(row.caption))->isCurrentPage();
+    for (const PageRow* row : registeredPages()) current += s.w->page(QString::fromUtf8(row->caption))->isCurrentPage();
     EXPECT_EQ(current, 1);
     EXPECT_TRUE(s.w->page("定时波形")->isCurrentPage());
     s.w->tabs->setCurrentIndex(0);
@@ -384,21 +402,21 @@ TEST(MainWindow, PortListIsFilledAtStartAndFollowsAdapters) {
     Window s;
     ProgramSettingsPage& p = s.settings();
     QStringList system = {"/dev/ttyUSB0"};
-    s.station->ports.enumerate = [&] { return system; };
+    ports(*s.station).enumerate = [&] { return system; };
     p.portBox->setEditText("");  // nothing chosen yet
-    s.station->ports.rescan();
+    ports(*s.station).rescan();
     EXPECT_EQ(p.portBox->count(), 1);
     EXPECT_EQ(p.portBox->currentText(), "/dev/ttyUSB0");
     // An adapter plugged in later appears without opening the list; the
     // chosen port stays chosen.
     system = {"/dev/ttyACM0", "/dev/ttyUSB0"};
-    s.station->ports.rescan();
+    ports(*s.station).rescan();
     EXPECT_EQ(p.portBox->count(), 2);
     EXPECT_EQ(p.portBox->currentText(), "/dev/ttyUSB0");
     // A typed path (a pseudo-terminal is never listed) survives a rescan.
     p.portBox->setEditText("/dev/pts/7");
     system = {"/dev/ttyACM0"};
-    s.station->ports.rescan();
+    ports(*s.station).rescan();
     EXPECT_EQ(p.portBox->currentText(), "/dev/pts/7");
     EXPECT_EQ(s.station->linkSettings().port, "/dev/pts/7");
 }
@@ -509,7 +527,7 @@ TEST(MainWindow, ReadOutsDimWhileTheRecordIsNotLive) {
     s.settings().portBox->setEditText(QString::fromStdString(sim.path()));
     s.settings().baudBox->setCurrentIndex(4);
     QTest::mouseClick(s.bar().linkButton, Qt::LeftButton);
-    ASSERT_TRUE(s.station->link.Link_OK);
+    ASSERT_TRUE(link(*s.station).Link_OK);
     EXPECT_TRUE(waitFor(3000, [&] { return !page->stale() && !s.bar().voltage->dimmed(); }));
     EXPECT_FALSE(page->sensor[0]->property("stale").toBool());
     EXPECT_FALSE(page->indicator->dimmed());
@@ -518,7 +536,7 @@ TEST(MainWindow, ReadOutsDimWhileTheRecordIsNotLive) {
     sim.kill();
     EXPECT_TRUE(waitFor(3000, [&] { return page->stale() && s.bar().voltage->dimmed(); }));
     const QString roll = page->rollValue->text();
-    QTest::qWait(150);
+    waitTicks(*s.station, 3);
     EXPECT_EQ(page->rollValue->text(), roll);
     EXPECT_NE(roll, "0.0");
     EXPECT_TRUE(page->sensor[0]->property("stale").toBool());

@@ -29,23 +29,19 @@ CliRun run(const std::string& args) {
 // capture and options.
 TEST(DecodeCli, OutputOfTheRecordedCapturesIsUnchanged) {
     const std::string src = ORQ_SOURCE_DIR;
-    const std::string golden = src + "/tests/data/golden/";
     const std::string mixed = src + "/tests/data/mixed-capture.bin";
     const std::string sim = src + "/resources/samples/sim-capture.bin";
     const std::string rx2set = src + "/resources/samples/RX2SET-sim.INI";
-    EXPECT_EQ(runOrq("decode " + sim).out, readFile(golden + "decode-sim.json"));
-    EXPECT_EQ(runOrq("decode --chunk 13 --no-sum-check " + mixed).out, readFile(golden + "decode-chunk13-nosum.json"));
-    const std::string digests = readFile(golden + "digests.txt");
     struct Case {
         const char* name;
         std::string args;
     };
-    for (const Case& c : {Case{"decode-events-rx2set.json", "--events --rx2set " + rx2set + " " + mixed},
+    for (const Case& c : {Case{"decode-sim.json", sim},
+                          Case{"decode-chunk13-nosum.json", "--chunk 13 --no-sum-check " + mixed},
+                          Case{"decode-events-rx2set.json", "--events --rx2set " + rx2set + " " + mixed},
                           Case{"decode-hid-chunk1.json", "--hid --events --chunk 1 " + mixed},
-                          Case{"decode-sim-rx2set-events.json", "--rx2set " + rx2set + " --events " + sim}}) {
-        const std::string line = std::string(c.name) + " " + digest(runOrq("decode " + c.args).out);
-        EXPECT_TRUE(has(digests, line + "\n")) << line;
-    }
+                          Case{"decode-sim-rx2set-events.json", "--rx2set " + rx2set + " --events " + sim}})
+        EXPECT_TRUE(matchesGolden(runOrq("decode " + c.args).out, c.name));
 }
 
 TEST(DecodeCli, PrintsRecordCountersPidAndMailboxes) {

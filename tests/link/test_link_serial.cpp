@@ -72,7 +72,7 @@ TEST_F(LinkSerial, KillingTheBoardClosesTheLinkWithoutALogLine) {
     QSignalSpy spy(&link, &LinkManager::stateChanged);
     sim.kill();
     ASSERT_TRUE(pumpUntil(3000, [&] { return !link.Link_OK; }));
-    EXPECT_FALSE(link.serialOpen());
+    EXPECT_FALSE(link.deviceOpen());
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(logLines().empty());
 }

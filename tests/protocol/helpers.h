@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <initializer_list>
@@ -35,13 +38,50 @@ inline std::string readFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Length and FNV-1a hash, as tests/data/golden/digests.txt lists outputs.
-inline std::string digest(const std::string& s) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%zu %016llx", s.size(), static_cast<unsigned long long>(h));
-    return buf;
+// A text against its recorded form in tests/data/golden: on a difference,
+// the first differing line with two lines around it on both sides (and the
+// column where they part), so a regression shows what changed. With
+// ORQ_GOLDEN_WRITE set the recorded form is written anew instead, for a
+// deliberate change.
+inline ::testing::AssertionResult matchesGolden(const std::string& got, const std::string& name) {
+    const std::string path = std::string(ORQ_SOURCE_DIR) + "/tests/data/golden/" + name;
+    if (std::getenv("ORQ_GOLDEN_WRITE")) {
+        std::ofstream(path, std::ios::binary) << got;
+        return ::testing::AssertionSuccess();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ::testing::AssertionFailure() << name << " is not recorded (ORQ_GOLDEN_WRITE=1 records it)";
+    const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (got == want) return ::testing::AssertionSuccess();
+    auto split = [](const std::string& t) {
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at <= t.size()) {
+            const size_t nl = t.find('\n', at);
+            lines.push_back(t.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+            if (nl == std::string::npos) break;
+            at = nl + 1;
+        }
+        return lines;
+    };
+    const std::vector<std::string> g = split(got), w = split(want);
+    size_t line = 0;
+    while (line < g.size() && line < w.size() && g[line] == w[line]) ++line;
+    auto around = [&](const std::vector<std::string>& lines) {
+        std::string out;
+        const size_t from = line >= 2 ? line - 2 : 0;
+        for (size_t i = from; i < lines.size() && i <= line + 2; ++i)
+            out += (i == line ? "  > " : "    ") + std::to_string(i + 1) + ": " + lines[i].substr(0, 300) + "\n";
+        return out;
+    };
+    size_t column = 0;
+    if (line < g.size() && line < w.size())
+        while (column < g[line].size() && column < w[line].size() && g[line][column] == w[line][column]) ++column;
+    return ::testing::AssertionFailure() << name << " differs from its recorded form at line " << line + 1
+                                         << ", column " << column + 1 << " (" << got.size() << " bytes against "
+                                         << want.size() << ")\nrecorded:\n"
+                                         << around(w) << "now:\n"
+                                         << around(g);
 }
 
 // What a frame tells a listener beyond the record: the version, PID values
@@ -70,7 +110,7 @@ struct Tap : FrameSubscriber, ChunkSubscriber, WaveSink {
     Receiver rx;
     TerminalFeed terminal;
     FrameDisplayFeed display{rx.user};
-    CsvTrigger csv{rx.rec};
+    CsvTrigger csv;
     WaveFeed wave{rx.rec, this};
     std::vector<std::string> log;
 

@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "csv_recorder.h"
-#include "csv_trigger.h"
+#include "csv_session.h"
 #include "helpers.h"
 
 using namespace orq;
@@ -30,25 +30,20 @@ std::string tempFile(const std::string& name) { return ::testing::TempDir() + "o
 
 std::string head(const std::string& columns) { return std::string(",\r\n") + kCsvBanner + "\r\n" + columns + "\r\n"; }
 
-// A recorder on a receive path, as the page and `orq csv` have it.
+// A recording on a receive path, as the page and `orq csv` have it.
 struct Recording {
     Receiver rx;
-    CsvTrigger trig{rx.rec};
-    CsvRecorder rec;
+    CsvSession session{rx.rec};
     std::string path;
     Recording(const std::string& name, std::vector<int> columns, int event) : path(tempFile(name)) {
-        trig.event = event;
-        trig.writeRow = [this] { rec.writeRow(rx.rec); };
-        rx.subscribe(&trig);
+        rx.subscribe(session.trigger());
         std::string err;
-        EXPECT_TRUE(rec.start(path, std::move(columns), &err)) << err;
-        rx.rec.CSV_WRITE_ENABLE = true;
+        EXPECT_TRUE(session.start(path, columns, event, &err)) << err;
     }
     void feed(const Bytes& b) { rx.DATA_ANL(b.data(), b.size()); }
     std::string finish() {
-        rx.rec.CSV_WRITE_ENABLE = false;
         std::string err;
-        EXPECT_TRUE(rec.stop(&err)) << err;
+        EXPECT_TRUE(session.stop(&err)) << err;
         return slurp(path);
     }
 };
@@ -104,21 +99,21 @@ TEST(CsvFile, LeadingLinesRowsAndTheEmptyLastLine) {
         Recording r("example.csv", {csvColumnIndex("Angle_ROL"), csvColumnIndex("ACC_X")}, csv_event::TIMER);
         r.rx.rec.ACC_X = -12;
         r.rx.rec.ANGLE_X = 1.5f;
-        r.rec.writeRow(r.rx.rec);
+        r.session.writeRow();
         EXPECT_EQ(r.finish(), head("ACC_X,Angle_ROL,") + "-12,1.5,\r\n\r\n");
     }
     {
         // Nothing ticked: an empty heading and empty rows.
         Recording r("none.csv", {}, csv_event::TIMER);
-        r.rec.writeRow(r.rx.rec);
-        r.rec.writeRow(r.rx.rec);
+        r.session.writeRow();
+        r.session.writeRow();
         EXPECT_EQ(r.finish(), head("") + "\r\n\r\n\r\n");
     }
     {
         // Started and stopped without an event.
         Recording r("empty.csv", {0, 31}, csv_event::SENSER_FIRST);
         EXPECT_EQ(r.finish(), head("USER_DATA1,Angle_YAW,") + "\r\n");
-        EXPECT_EQ(r.rec.rows(), 0u);
+        EXPECT_EQ(r.session.rows(), 0u);
     }
 }
 

@@ -208,7 +208,7 @@ TEST(Decode, CsvTriggerFollowsTheSelectedEvent) {
     for (Case c : {Case{true, 30, 1, 0}, Case{true, 32, 1, 0}, Case{true, 21, 0, 1}, Case{true, 29, 0, 1},
                    Case{true, 0, 0, 0}, Case{true, 20, 0, 0}, Case{false, 30, 0, 0}}) {
         Tap t;
-        t.rx.rec.CSV_WRITE_ENABLE = c.enabled;
+        t.csv.enabled = c.enabled;
         t.csv.event = c.event;
         t.feed(status);
         EXPECT_EQ(t.count("csv"), c.rowsStatus) << c.event;

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <sstream>
 
 #include "helpers.h"
 #include "ini_file.h"
@@ -45,9 +43,6 @@ TEST(Golden, FeedsGiveTheRecordedOutputs) {
     ASSERT_EQ(capture.size(), 19647u);
     IniFile ini;
     ASSERT_EQ(ini.load(ORQ_SOURCE_DIR "/resources/samples/RX2SET-sim.INI"), ReadResult::Ok);
-    std::map<std::string, std::string> want;
-    std::istringstream digests(readFile(ORQ_SOURCE_DIR "/tests/data/golden/digests.txt"));
-    for (std::string name, size, hash; digests >> name >> size >> hash;) want[name] = size + " " + hash;
 
     struct Case {
         const char* name;
@@ -71,7 +66,7 @@ TEST(Golden, FeedsGiveTheRecordedOutputs) {
         Grouper g;
         TerminalFeed terminal;
         FrameDisplayFeed display(rx.user);
-        CsvTrigger csv(rx.rec);
+        CsvTrigger csv;
         WaveFeed wave(rx.rec, &g);
         rx.subscribeChunks(&terminal);
         rx.subscribe(&display);
@@ -84,7 +79,7 @@ TEST(Golden, FeedsGiveTheRecordedOutputs) {
         display.funFrameShow = c.funFrame;
         display.dataShowSlot = c.slot;
         wave.mode = c.wave;
-        rx.rec.CSV_WRITE_ENABLE = c.csvOn;
+        csv.enabled = c.csvOn;
         csv.event = c.csvEvent;
         csv.writeRow = [&] { g.group.push_back("csv"); };
         rx.sw.hid = c.hid;
@@ -95,12 +90,10 @@ TEST(Golden, FeedsGiveTheRecordedOutputs) {
 
         std::string events;
         for (const auto& l : g.out) events += l + "\n";
-        const std::string base = c.name;
-        // Run with ORQ_GOLDEN_PRINT set to see the digests of a deliberate change.
-        if (std::getenv("ORQ_GOLDEN_PRINT")) std::printf("%s.events %s\n", c.name, digest(events).c_str());
-        EXPECT_EQ(digest(events), want[base + ".events"]) << base;
-        EXPECT_EQ(digest(terminal.RX1_TEXT), want[base + ".rx1"]) << base;
-        EXPECT_EQ(digest(display.RX2_TEXT), want[base + ".rx2"]) << base;
-        EXPECT_EQ(digest(display.RX2_DATA_TEXT), want[base + ".rx2data"]) << base;
+        const std::string base = std::string("feeds/") + c.name;
+        EXPECT_TRUE(matchesGolden(events, base + ".events"));
+        EXPECT_TRUE(matchesGolden(terminal.RX1_TEXT, base + ".rx1"));
+        EXPECT_TRUE(matchesGolden(display.RX2_TEXT, base + ".rx2"));
+        EXPECT_TRUE(matchesGolden(display.RX2_DATA_TEXT, base + ".rx2data"));
     }
 }

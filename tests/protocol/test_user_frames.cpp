@@ -184,7 +184,7 @@ TEST(UserFrames, WaveAndCsvFromUserSlots) {
     t.rx.user.USER_DATA_ADDR[5] = 4;
     t.wave.mode = WaveMode::User;
     t.wave.WAVE_XCNT = 7;
-    t.rx.rec.CSV_WRITE_ENABLE = true;
+    t.csv.enabled = true;
     t.csv.event = csv_event::USER_FIRST + 2;
     // The row is written right after its slot is stored, before the later
     // fields of the same frame.

@@ -25,6 +25,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(cam) = {"CAM", QT_TRANSLATE_NOOP("orq", "其他功能"), "TabSheet_cam", nullptr, 120, makePage<CamPage>};
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("RX2SET.INI");
@@ -210,7 +212,7 @@ CamPage::CamPage(Station& st, QWidget* parent) : Page(st, parent) {
     sendCommand.setObjectName(QStringLiteral("tim_sendcommand"));
     sendCommand.setInterval(50);
     connect(&sendCommand, &QTimer::timeout, this,
-            [this] { station().link.LinkSend(buildCameraFrame(cam::command(tracking_))); });
+            [this] { station().send(buildCameraFrame(cam::command(tracking_))); });
 
     connect(openCamera, &QPushButton::clicked, this, [this] {
         pipeSend.start();

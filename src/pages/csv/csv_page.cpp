@@ -25,7 +25,9 @@
 
 namespace orq {
 
-CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), trigger_(st.rx.rec) {
+ORQ_PAGE_ROW(csv) = {"EXCEL", QT_TRANSLATE_NOOP("orq", "其他功能"), "TabSheet_excel", "HELP_EXCEL", 90, makePage<CsvPage>};
+
+CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), session_(st.record()) {
     setObjectName(QStringLiteral("TForm_excel"));
     askSaveName = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, QString(), suggested, QStringLiteral("*.csv (*.csv)"));
@@ -93,13 +95,12 @@ CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), trigger_(st.r
     });
     rowTimer.setObjectName(QStringLiteral("tim_save"));
     rowTimer.setTimerType(Qt::PreciseTimer);
-    connect(&rowTimer, &QTimer::timeout, this, &CsvPage::writeRow);
-    trigger_.writeRow = [this] { writeRow(); };
-    st.rx.subscribe(&trigger_);
+    connect(&rowTimer, &QTimer::timeout, this, [this] { session_.writeRow(); });
+    st.subscribe(session_.trigger());
     connect(&st, &Station::refreshTick, this, &CsvPage::watchFile);
 }
 
-CsvPage::~CsvPage() { station().rx.unsubscribe(&trigger_); }
+CsvPage::~CsvPage() { station().unsubscribe(session_.trigger()); }
 
 QString CsvPage::defaultFileName() {
     const QLocale l = QLocale::system();
@@ -137,44 +138,39 @@ void CsvPage::startRecording() {
     for (int c = 0; c < kCsvColumns; ++c)
         if (column[c]->isChecked()) columns.push_back(c);
     std::string error;
-    if (!recorder_.start(QDir::toNativeSeparators(path->text()).toLocal8Bit().toStdString(), columns, &error)) {
+    if (!session_.start(QDir::toNativeSeparators(path->text()).toLocal8Bit().toStdString(), columns, triggerIndex(), &error)) {
         // Nothing is recorded; the next press tries again.
         setIdle(true);
         message(QCoreApplication::translate("orq", "无法开始记录：%1").arg(QString::fromLocal8Bit(error.c_str())));
         return;
     }
-    trigger_.event = triggerIndex();
-    trigger_.events = 0;
-    station().rx.rec.CSV_WRITE_ENABLE = true;
     station().AddLog(QCoreApplication::translate("orq", "CSV记录开始：%1").arg(path->text()));
-    if (trigger_.event == csv_event::TIMER) rowTimer.start(csvTimerInterval(rate->value()));
+    if (session_.timerTriggered()) rowTimer.start(csvTimerInterval(rate->value()));
 }
 
 void CsvPage::stopRecording() {
-    station().rx.rec.CSV_WRITE_ENABLE = false;
     rowTimer.stop();
     std::string error;
-    const bool ok = recorder_.stop(&error);
+    const bool ok = session_.stop(&error);
     setIdle(true);
     if (!ok) {
         message(QCoreApplication::translate("orq", "写入CSV文件出错：%1").arg(QString::fromLocal8Bit(error.c_str())));
         return;
     }
-    station().AddLog(QCoreApplication::translate("orq", "CSV记录结束：%1 行（帧触发 %2 次）").arg(recorder_.rows()).arg(trigger_.events));
+    station().AddLog(QCoreApplication::translate("orq", "CSV记录结束：%1 行（帧触发 %2 次）").arg(session_.rows()).arg(session_.frameEvents()));
 }
 
-void CsvPage::writeRow() { recorder_.writeRow(station().rx.rec); }
-
 void CsvPage::watchFile() {
-    if (!station().rx.rec.CSV_WRITE_ENABLE) return;
-    recorder_.flushIfDue();
-    if (!recorder_.failed()) return;
+    if (!session_.recording()) return;
+    session_.flushIfDue();
+    if (!session_.failed()) return;
     // The disk is full or the file went away: what was written stays.
-    station().rx.rec.CSV_WRITE_ENABLE = false;
     rowTimer.stop();
+    std::string ignored;
+    session_.stop(&ignored);
     setIdle(true);
     message(QCoreApplication::translate("orq", "写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1")
-                .arg(QString::fromLocal8Bit(recorder_.failure().c_str())));
+                .arg(QString::fromLocal8Bit(session_.failure().c_str())));
 }
 
 void CsvPage::closing() {

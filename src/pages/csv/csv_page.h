@@ -7,8 +7,7 @@
 
 #include <functional>
 
-#include "csv_recorder.h"
-#include "csv_trigger.h"
+#include "csv_session.h"
 #include "page.h"
 
 class QCheckBox;
@@ -29,11 +28,11 @@ public:
     // The window closes: a recording is ended as "停止写入" ends it.
     void closing() override;
 
-    bool recording() const { return recorder_.recording(); }
+    bool recording() const { return session_.recording(); }
     // "开始写入" / "停止写入".
     void startRecording();
     void stopRecording();
-    const CsvRecorder& recorder() const { return recorder_; }
+    const CsvSession& session() const { return session_; }
     // The default file: the desktop folder, "DATA(" date "-" time ").csv".
     static QString defaultFileName();
 
@@ -55,11 +54,9 @@ protected:
 private:
     int triggerIndex() const;
     void setIdle(bool idle);
-    void writeRow();
     void watchFile();
 
-    CsvRecorder recorder_;
-    CsvTrigger trigger_;
+    CsvSession session_;
     QString lastDefault_;
 };
 

@@ -36,6 +36,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(firmware) = {QT_TRANSLATE_NOOP("orq", "固件升级"), nullptr, "TabSheet_binup", "HELP_BINUP", 80, makePage<FirmwarePage>};
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("BINUP.INI");
@@ -123,7 +125,7 @@ FirmwarePage::FirmwarePage(Station& st, QWidget* parent) : Page(st, parent), pro
 
 FirmwarePage::~FirmwarePage() {
     // The upload posts its progress to this page: it must have ended first.
-    station().uploadWorker.stopAndWait([] { QCoreApplication::processEvents(); });
+    station().endUpload();
 }
 
 QWidget* FirmwarePage::buildUploadTab() {
@@ -282,11 +284,11 @@ bool FirmwarePage::closeQuery() {
                    QCoreApplication::translate("orq", "%1 仍在烧写，现在退出会中断它，目标板上的固件可能不完整。确定退出？").arg(probe_->program()));
 }
 
-void FirmwarePage::closing() { station().uploadWorker.requestStop(); }
+void FirmwarePage::closing() { station().stopUpload(); }
 
 void FirmwarePage::showVersion() {
     // The same captions as the program settings page shows.
-    const FlightRecord& r = station().rx.rec;
+    const FlightRecord& r = station().record();
     blVersion->setText(versionCaption(QT_TRANSLATE_NOOP("orq", "Bootloader版本：V"), r.VER_BOOTLOADER));
     if (const char* name = hardwareName(r.HARDWARE_TYPE)) hwType->setText(QCoreApplication::translate("orq", "硬件名称：") + QCoreApplication::translate("orq", name));
     hwVersion->setText(versionCaption(QT_TRANSLATE_NOOP("orq", "硬件版本：V"), r.VER_HARDWARE));
@@ -334,10 +336,10 @@ void FirmwarePage::connectBoard() {
     Station& st = station();
     st.AddLog(QCoreApplication::translate("orq", text::kConnecting));
     const Bytes enter = buildIapEnter();
-    for (int i = 0; i < 12; ++i) st.link.LinkSend(enter);
+    for (int i = 0; i < 12; ++i) st.send(enter);
 }
 
-bool FirmwarePage::uploading() const { return station().uploadWorker.running(); }
+bool FirmwarePage::uploading() const { return station().uploading(); }
 
 void FirmwarePage::setUploadControlsEnabled(bool on) {
     for (QAbstractButton* b : linkKind->buttons()) b->setEnabled(on);
@@ -353,7 +355,7 @@ void FirmwarePage::startUpload() {
         message(QCoreApplication::translate("orq", text::kLoadFirmwareFirst));
         return;
     }
-    if (!st.link.Link_OK) return;
+    if (!st.linkOpen()) return;
     UploadOptions opt;
     opt.frameKind = linkKind->checkedId();
     opt.customFrameLen = frameLength->value();
@@ -363,20 +365,16 @@ void FirmwarePage::startUpload() {
         message(reason);
         return;
     }
-    st.rx.ack.Event_GetCheck.reset();
     setUploadControlsEnabled(false);
     progress->setValue(0);
     // The worker gets its own copy: nothing it reads changes under it.
     auto image = std::make_shared<const FirmwareImage>(firmware_);
-    LinkManager& link = st.link;
-    st.uploadWorker.start([this, image, opt, &link](const std::atomic<bool>& stop) {
-        QString why;
-        const UploadOutcome outcome = runFirmwareUpload(
-            link, *image, opt,
-            [this](int p) { QMetaObject::invokeMethod(progress, [this, p] { progress->setValue(p); }, Qt::QueuedConnection); },
-            stop, &why);
-        QMetaObject::invokeMethod(this, [this, outcome, why] { uploadEnded(outcome, why); }, Qt::QueuedConnection);
-    });
+    st.startUpload(
+        image, opt,
+        [this](int p) { QMetaObject::invokeMethod(progress, [this, p] { progress->setValue(p); }, Qt::QueuedConnection); },
+        [this](UploadOutcome outcome, const QString& why) {
+            QMetaObject::invokeMethod(this, [this, outcome, why] { uploadEnded(outcome, why); }, Qt::QueuedConnection);
+        });
 }
 
 void FirmwarePage::uploadEnded(UploadOutcome outcome, const QString& reason) {

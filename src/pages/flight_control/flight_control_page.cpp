@@ -20,6 +20,9 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(flight_control) = {QT_TRANSLATE_NOOP("orq", "飞行控制"), nullptr, "TabSheet_control", "HELP_CONTROL", 70,
+                                makePage<FlightControlPage>};
+
 namespace {
 const QString kSettingsFile = QStringLiteral("ControlSet.INI");
 }
@@ -161,7 +164,7 @@ void FlightControlPage::update() {
     std::array<uint16_t, kRcChannels> ch = channels();
     updateRcChannels(mapping(), input_->axes(), input_->buttons(), ch);
     for (int c = 0; c < kRcChannels; ++c) slider[c]->setValue(ch[static_cast<size_t>(c)]);
-    if (station().flightControl()) station().link.LinkSend(buildRcData(ch));
+    if (station().flightControl()) station().send(buildRcData(ch));
 }
 
 void FlightControlPage::closing() {

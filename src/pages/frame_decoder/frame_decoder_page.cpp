@@ -21,6 +21,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(frame_decoder) = {QT_TRANSLATE_NOOP("orq", "高级收码"), nullptr, "TabSheet_rx2", "HELP_RX2", 20, makePage<FrameDecoderPage>};
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("RX2SET.INI");
@@ -37,7 +39,7 @@ QTabBar* numberTabs(int count, const char* objectName, QWidget* parent) {
 
 }  // namespace
 
-FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, parent), feed_(st.rx.user) {
+FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, parent), feed_(st.userFrames()) {
     setObjectName(QStringLiteral("TForm_rx2"));
     // The two editors side by side above, the frame pane below.
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -161,7 +163,7 @@ FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, pare
     loadFrame(0);
     loadSlot(0);
 
-    st.rx.subscribe(&feed_);
+    st.subscribe(&feed_);
     connect(&st, &Station::refreshTick, this, &FrameDecoderPage::flush);
     connect(&st, &Station::cleared, this, [this] {
         feed_.RX2_TEXT.clear();
@@ -169,9 +171,9 @@ FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, pare
     });
 }
 
-FrameDecoderPage::~FrameDecoderPage() { station().rx.unsubscribe(&feed_); }
+FrameDecoderPage::~FrameDecoderPage() { station().unsubscribe(&feed_); }
 
-UserFrameTables& FrameDecoderPage::tables() const { return station().rx.user; }
+UserFrameTables& FrameDecoderPage::tables() const { return station().userFrames(); }
 
 void FrameDecoderPage::loadFrame(int k) {
     const UserFrameTables& t = tables();

@@ -8,6 +8,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(help) = {QT_TRANSLATE_NOOP("orq", "帮助信息"), QT_TRANSLATE_NOOP("orq", "其他功能"), "TabSheet_help", nullptr, 140, makePage<HelpPage>};
+
 QString HelpPage::exampleCodeNotice() {
     return QCoreApplication::translate("orq", "示例代码仅供参考，具体使用还请参考协议和对应下位机程序！");
 }

@@ -14,6 +14,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(mavlink) = {"MavLink", QT_TRANSLATE_NOOP("orq", "其他功能"), "TabSheet_mavlink", nullptr, 110, makePage<MavlinkPage>};
+
 MavlinkPage::MavlinkPage(Station& st, QWidget* parent) : Page(st, parent) {
     setObjectName(QStringLiteral("TForm_mavlink"));
     auto* v = new QVBoxLayout(this);
@@ -60,11 +62,11 @@ MavlinkPage::MavlinkPage(Station& st, QWidget* parent) : Page(st, parent) {
 
 void MavlinkPage::refresh() {
     show();
-    station().mavlink.decay();
+    station().decayMavlinkLoss();
 }
 
 void MavlinkPage::show() {
-    MavlinkMonitor& m = station().mavlink;
+    const MavlinkMonitor& m = station().mavlinkMonitor();
     int item = 0;
     auto put = [&](const char* name, auto value) {
         const int col = 2 * (item / 10), row = item % 10;

@@ -28,6 +28,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(pid_settings) = {QT_TRANSLATE_NOOP("orq", "飞控设置"), nullptr, "TabSheet_set", "HELP_SET", 60, makePage<PidSettingsPage>};
+
 namespace {
 const QString kNamesFile = QStringLiteral("PIDNAME.INI");
 }
@@ -118,7 +120,7 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
     // kept hidden.
     auto* trim = new QGroupBox(QCoreApplication::translate("orq", "姿态微调"), this);
     auto* tl = new QGridLayout(trim);
-    auto trimRow = [&](int row, const QString& caption, float FlightRecord::*field) {
+    auto trimRow = [&](int row, const QString& caption, bool pitch) {
         tl->addWidget(new QLabel(caption, trim), row, 0);
         auto* shown = new QLineEdit(numberText(0, 2), trim);
         shown->setReadOnly(true);
@@ -126,10 +128,8 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
         up->setArrowType(Qt::UpArrow);
         auto* down = new QToolButton(trim);
         down->setArrowType(Qt::DownArrow);
-        auto step = [this, shown, field](float d) {
-            float& f = station().rx.rec.*field;
-            f += d;
-            shown->setText(numberText(static_cast<double>(f), 2));
+        auto step = [this, shown, pitch](float d) {
+            shown->setText(numberText(static_cast<double>(station().nudgeTrim(pitch, d)), 2));
         };
         connect(up, &QToolButton::clicked, this, [step] { step(0.1f); });
         connect(down, &QToolButton::clicked, this, [step] { step(-0.1f); });
@@ -137,8 +137,8 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
         tl->addWidget(up, row, 2);
         tl->addWidget(down, row, 3);
     };
-    trimRow(0, QStringLiteral("ROL"), &FlightRecord::ANGLE_ZERO_ROL);
-    trimRow(1, QStringLiteral("PIT"), &FlightRecord::ANGLE_ZERO_PIT);
+    trimRow(0, QStringLiteral("ROL"), false);
+    trimRow(1, QStringLiteral("PIT"), true);
     trim->hide();
     middle->addWidget(trim);
     v->addLayout(middle);
@@ -191,7 +191,7 @@ void PidSettingsPage::saveSettings() {
     station().saveSettingsFile(ini, kNamesFile);
 }
 
-void PidSettingsPage::closing() { station().pidWorker.requestStop(); }
+void PidSettingsPage::closing() { station().stopPidWrite(); }
 
 PidValues PidSettingsPage::values() const {
     PidValues v;
@@ -213,21 +213,15 @@ void PidSettingsPage::showReport(int k) {
     // replay at full speed) would otherwise spend its time re-drawing them.
     for (int g = 3 * k - 3; g < 3 * k; ++g)
         for (int t = 0; t < 3; ++t) {
-            const int v = station().pid.values[static_cast<size_t>(g)][static_cast<size_t>(t)];
+            const int v = station().reportedPid()[static_cast<size_t>(g)][static_cast<size_t>(t)];
             if (value[g][t]->value() != v) value[g][t]->setValue(v);
         }
 }
 
 void PidSettingsPage::writeToBoard() {
-    Station& st = station();
-    if (!st.link.Link_OK) return;
-    st.rx.ack.Event_GetCheck.reset();
     snapshot();
     std::shared_ptr<PidSnapshot> values = snapshot_;
-    LinkManager& link = st.link;
-    st.pidWorker.start([values, &link](const std::atomic<bool>& stop) {
-        runPidWrite(link, [values] { return values->get(); }, stop);
-    });
+    station().startPidWrite([values] { return values->get(); });
 }
 
 bool PidSettingsPage::savePidFile(const QString& path, QString* error) const {

@@ -28,6 +28,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(settings) = {QT_TRANSLATE_NOOP("orq", "程序设置"), nullptr, "TabSheet_config", nullptr, 150, makePage<ProgramSettingsPage>};
+
 namespace {
 
 const char* const kBauds[] = {"1200", "4800", "9600", "38400", "115200", "256000", "500000"};
@@ -71,9 +73,9 @@ ProgramSettingsPage::ProgramSettingsPage(Station& st, QWidget* parent) : Page(st
 
     // A user who starts with a board plugged in sees it at once; adapters
     // that come and go later are noticed by the station's port scan.
-    st.ports.rescan();
+    st.rescanPorts();
     refreshPorts();
-    connect(&st.ports, &PortWatcher::changed, this, [this] { refreshPorts(); });
+    connect(&st, &Station::portsChanged, this, [this] { refreshPorts(); });
     refreshHidDevices();
     identifyHidDevice();
     pushLinkSettings();
@@ -111,7 +113,7 @@ QWidget* ProgramSettingsPage::buildLinkGroup() {
     portBox->setEditable(true);  // a pseudo-terminal is never listed: its path can be typed
     portBox->setInsertPolicy(QComboBox::NoInsert);
     portBox->onDropDown = [this] {
-        station().ports.rescan();
+        station().rescanPorts();
         refreshPorts();
     };
     connect(portBox, &QComboBox::currentTextChanged, this, [this] { pushLinkSettings(); });
@@ -220,7 +222,7 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     sumCheckSwitch->setChecked(true);
     // The receive path follows the checksum and MAVLink switches for every
     // chunk, whoever moves them.
-    connect(sumCheckSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().rx.sw.sumCheck = on; });
+    connect(sumCheckSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().setSumCheck(on); });
     connect(mavlinkSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().setMavlinkHandOff(on); });
     // Only the user's flips start and stop what the switches stand for.
     connect(mavlinkSwitch, &QAbstractButton::clicked, this, [this](bool on) { station().setMavlinkRefresh(on); });
@@ -308,7 +310,7 @@ void ProgramSettingsPage::pageShown() {
     visionSwitch->setChecked(station().visionControl());
     flightControlSwitch->setChecked(station().flightControl());
     mavlinkSwitch->setChecked(station().mavlinkRefresh());
-    station().ports.rescan();
+    station().rescanPorts();
     refreshPorts();
     refreshHidDevices();
     identifyHidDevice();
@@ -406,7 +408,7 @@ void ProgramSettingsPage::refreshPorts() {
     const QString current = portBox->currentText();
     pulling_ = true;
     portBox->clear();
-    portBox->addItems(station().ports.ports());
+    portBox->addItems(station().ports());
     // A typed path (a pseudo-terminal) or a port that went away stays in
     // the field; the first port is taken only when none was chosen.
     const int i = portBox->findText(current);
@@ -461,7 +463,7 @@ void ProgramSettingsPage::searchHidDevices() {
 }
 
 void ProgramSettingsPage::showVersion() {
-    const FlightRecord& r = station().rx.rec;
+    const FlightRecord& r = station().record();
     if (const char* name = orq::hardwareName(r.HARDWARE_TYPE)) hardwareName->setText(QCoreApplication::translate("orq", "硬件名称：") + QCoreApplication::translate("orq", name));
     hardwareVersion->setText(QCoreApplication::translate("orq", "硬件版本：V") + numberText(r.VER_HARDWARE, 2));
     softwareVersion->setText(QCoreApplication::translate("orq", "软件版本：V") + numberText(r.VER_SOFTWARE, 2));

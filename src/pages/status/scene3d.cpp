@@ -7,14 +7,22 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQmlEngine>
+#include <QQuick3D>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSurfaceFormat>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "grid_geometry.h"
 
 namespace orq {
+
+void Scene3DView::prepareApplication() {
+    // The surface format the 3-D view renders best with, set once before
+    // any window exists.
+    if (available()) QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
+}
 
 bool Scene3DView::available() {
     // The offscreen and minimal platforms have no OpenGL to render with.
@@ -61,6 +69,7 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
                     Qt::DirectConnection);
             connect(view_, &QQuickWindow::frameSwapped, this, [this] {
                 if (renderClock_.isValid()) renderUs_ = renderClock_.nsecsElapsed() / 1000;
+                ++framesSwapped_;
             }, Qt::DirectConnection);
             QWidget* container = QWidget::createWindowContainer(view_, this);
             container->setMinimumSize(200, 150);

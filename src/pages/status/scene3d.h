@@ -23,6 +23,8 @@ public:
     ~Scene3DView() override;
 
     static bool available();           // false on displays without OpenGL
+    // Before the window is made, once the application exists.
+    static void prepareApplication();
     bool active() const { return view_ != nullptr; }
     QString unavailableReason() const { return reason_; }
 
@@ -36,6 +38,8 @@ public:
     // How long the last frame took, from synchronising to the swap (the
     // render thread's work); 0 before the first.
     double lastRenderMs() const { return renderUs_.load() / 1000.0; }
+    // Frames rendered and shown so far.
+    quint64 framesSwapped() const { return framesSwapped_.load(); }
     // A line under the tooltip's mouse hints (how fast it renders), or none.
     void setNote(const QString& note);
 
@@ -52,6 +56,7 @@ private:
     double textAngle_ = -1;
     QElapsedTimer renderClock_;  // on the render thread
     std::atomic<qint64> renderUs_{0};
+    std::atomic<quint64> framesSwapped_{0};
 };
 
 }  // namespace orq

@@ -26,6 +26,9 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(status) = {QT_TRANSLATE_NOOP("orq", "飞控状态"), nullptr, "TabSheet_state", "HELP_STATE", 50, makePage<StatusPage>,
+                        &Scene3DView::prepareApplication};
+
 namespace {
 
 QLineEdit* field(const QString& initial, QWidget* parent) {
@@ -52,7 +55,7 @@ void setText(W* w, const QString& t) {
 
 }  // namespace
 
-StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st.rx.rec), pacer_(Station::kRefreshMs) {
+StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st.record()), pacer_(Station::kRefreshMs) {
     setObjectName(QStringLiteral("TForm_state"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);

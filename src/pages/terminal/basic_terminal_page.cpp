@@ -25,6 +25,8 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(terminal) = {QT_TRANSLATE_NOOP("orq", "基本收发"), nullptr, "TabSheet_rx1", "HELP_RX1", 10, makePage<BasicTerminalPage>};
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("RX1SET.INI");
@@ -223,7 +225,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     feed_.hex = rxHex->isChecked();
     showInfo();
 
-    st.rx.subscribeChunks(&feed_);
+    st.subscribeChunks(&feed_);
     connect(&st, &Station::refreshTick, this, &BasicTerminalPage::flush);
     connect(&st, &Station::cleared, this, [this] {
         feed_.RX1_TEXT.clear();
@@ -235,7 +237,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     });
 }
 
-BasicTerminalPage::~BasicTerminalPage() { station().rx.unsubscribeChunks(&feed_); }
+BasicTerminalPage::~BasicTerminalPage() { station().unsubscribeChunks(&feed_); }
 
 void BasicTerminalPage::saveSettings() {
     IniFile ini;
@@ -271,7 +273,7 @@ std::string BasicTerminalPage::slotBytes(int i) const {
     return out;
 }
 
-void BasicTerminalPage::sendSlot(int i) { station().link.LinkSendString(slotBytes(i), false); }
+void BasicTerminalPage::sendSlot(int i) { station().sendString(slotBytes(i), false); }
 
 void BasicTerminalPage::showCheckBytes(int i) {
     QString shown;

@@ -15,6 +15,9 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(wave2d) = {QT_TRANSLATE_NOOP("orq", "二维波形"), QT_TRANSLATE_NOOP("orq", "其他功能"), "TabSheet_wave2", nullptr, 100,
+                        makePage<Wave2DPage>};
+
 Wave2DPage::Wave2DPage(Station& st, QWidget* parent) : Page(st, parent) {
     setObjectName(QStringLiteral("TForm_wave2"));
     auto* v = new QVBoxLayout(this);
@@ -95,7 +98,7 @@ void Wave2DPage::startStop() {
 }
 
 void Wave2DPage::sample() {
-    const FlightRecord& rec = station().rx.rec;
+    const FlightRecord& rec = station().record();
     const double x = channelValue(xData->currentIndex(), rec, station().opticalFlow());
     const double y = channelValue(yData->currentIndex(), rec, station().opticalFlow());
     // The curve runs through the points in the order they were taken.

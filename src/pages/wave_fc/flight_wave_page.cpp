@@ -13,15 +13,18 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(wave_fc) = {QT_TRANSLATE_NOOP("orq", "飞控波形"), QT_TRANSLATE_NOOP("orq", "数据波形"), "TabSheet_wave_fast", "HELP_WAVE", 30,
+                         makePage<FlightWavePage>};
+
 namespace {
 const QString kSettingsFile = QStringLiteral("WAVESET.INI");
 }
 
-FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent), feed(st.rx.rec, this) {
+FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent), feed(st.record(), &chart) {
     setObjectName(QStringLiteral("TForm_wave"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    view = new WaveView(feed.WAVE_XCNT, false, this);
+    view = new WaveView(chart, false, this);
     v->addWidget(view);
     auto button = [&](const QString& caption) {
         auto* b = new QPushButton(caption, view);
@@ -40,6 +43,8 @@ FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent),
     view->settings.load(ini, true, false);
     view->applySettings();
     for (int i = 0; i < WaveFeed::kCurves; ++i) feed.WAVE_ZOOM[i] = view->settings.zoom[i];
+    // Samples read from a chart file are followed by the new ones.
+    connect(view, &WaveView::chartRead, this, [this] { feed.WAVE_XCNT = chart.xcount(); });
     connect(view, &WaveView::settingsApplied, this, [this] {
         for (int i = 0; i < WaveFeed::kCurves; ++i) feed.WAVE_ZOOM[i] = view->settings.zoom[i];
     });
@@ -48,7 +53,7 @@ FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent),
     view->setTitles(titles);
     showMode();
 
-    st.rx.subscribe(&feed);
+    st.subscribe(&feed);
     // The follow step runs with the status refresh, only while a mode is on.
     connect(&st, &Station::refreshTick, this, [this] {
         if (feed.mode != WaveMode::Off) view->followStep();
@@ -59,9 +64,7 @@ FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent),
     });
 }
 
-FlightWavePage::~FlightWavePage() { station().rx.unsubscribe(&feed); }
-
-void FlightWavePage::plot(int curve, int64_t x, float y) { view->history.curve[curve].append(x, y); }
+FlightWavePage::~FlightWavePage() { station().unsubscribe(&feed); }
 
 void FlightWavePage::setMode(WaveMode mode) {
     // Switching neither clears the curves nor restarts the count.
@@ -76,6 +79,12 @@ void FlightWavePage::setMode(WaveMode mode) {
         view->setTitles(titles);
     }
     showMode();
+}
+
+bool FlightWavePage::startOption(const QString& name, const QString& value) {
+    if (name != QLatin1String("wave")) return false;
+    setMode(value == QLatin1String("fc") ? WaveMode::Flight : WaveMode::User);
+    return true;
 }
 
 void FlightWavePage::showMode() {

@@ -3,6 +3,7 @@
 // slots), following the newest data.
 #pragma once
 
+#include "chart_model.h"
 #include "page.h"
 #include "wave_feed.h"
 
@@ -12,7 +13,7 @@ namespace orq {
 
 class WaveView;
 
-class FlightWavePage : public Page, private WaveSink {
+class FlightWavePage : public Page {
     Q_OBJECT
 public:
     explicit FlightWavePage(Station& station, QWidget* parent = nullptr);
@@ -22,7 +23,10 @@ public:
     void setMode(WaveMode mode);
     WaveMode mode() const { return feed.mode; }
     void saveSettings() override;
+    // --wave fc|user: the mode at start.
+    bool startOption(const QString& name, const QString& value) override;
 
+    ChartModel chart;  // where the feed's points go
     WaveFeed feed;
     WaveView* view = nullptr;
     QPushButton* flightButton = nullptr;
@@ -30,7 +34,6 @@ public:
     QPushButton* offButton = nullptr;
 
 private:
-    void plot(int curve, int64_t x, float y) override;
     void showMode();
 };
 

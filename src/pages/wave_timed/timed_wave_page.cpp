@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,6 +17,9 @@
 
 namespace orq {
 
+ORQ_PAGE_ROW(wave_timed) = {QT_TRANSLATE_NOOP("orq", "定时波形"), QT_TRANSLATE_NOOP("orq", "数据波形"), "TabSheet_wave_time", "HELP_WAVE3", 40,
+                            makePage<TimedWavePage>};
+
 namespace {
 const QString kSettingsFile = QStringLiteral("WAVESET3.INI");
 }
@@ -24,7 +28,7 @@ TimedWavePage::TimedWavePage(Station& st, QWidget* parent) : Page(st, parent) {
     setObjectName(QStringLiteral("TForm_wave3"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    view = new WaveView(WAVE_XCNT, true, this);
+    view = new WaveView(chart, true, this);
     selectorPanel_ = new QWidget(view);
     selectorPanel_->setObjectName(QStringLiteral("selectors"));
     selectorPanel_->setAutoFillBackground(true);
@@ -85,6 +89,17 @@ void TimedWavePage::showTitles() {
     view->setTitles(titles);
 }
 
+bool TimedWavePage::startOption(const QString& name, const QString& value) {
+    if (name != QLatin1String("timed")) return false;
+    const QStringList channels = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < channels.size() && i < kCurves; ++i) {
+        selector[i]->setCurrentText(channels[i]);
+        view->legendBox[i]->setChecked(true);
+    }
+    if (!sampling()) startStop();
+    return true;
+}
+
 void TimedWavePage::startStop() {
     if (!tim1.isActive()) {
         startButton->setText(QCoreApplication::translate("orq", "暂停"));
@@ -100,28 +115,27 @@ void TimedWavePage::startStop() {
 }
 
 void TimedWavePage::sample() {
-    const FlightRecord& rec = station().rx.rec;
-    bool any = false;
+    const FlightRecord& rec = station().record();
+    // Every chosen channel at the same x; the counter moves on once.
+    const int64_t x = chart.xcount();
     for (int i = 0; i < kCurves; ++i) {
         const int item = selector[i]->currentIndex();
         if (item <= 0) continue;  // "Null"
         // The curve's scale factor applies here as on the other waveform.
-        const double v = channelValue(item, rec, station().opticalFlow()) * static_cast<double>(view->settings.zoom[i]);
-        view->history.curve[i].append(WAVE_XCNT, static_cast<float>(v));
-        any = true;
+        const double v = channelValue(item, rec, station().opticalFlow()) * static_cast<double>(chart.settings.zoom[i]);
+        chart.plot(i, x, static_cast<float>(v));
     }
-    if (any) ++WAVE_XCNT;
     // Short intervals page a whole page ahead here, not in the follow step.
-    const double before = view->paging.axisMax;
-    view->paging.timedTick(WAVE_XCNT, interval->value());
-    if (view->paging.axisMax != before) view->pagingChanged();
+    const double before = chart.paging.axisMax;
+    chart.paging.timedTick(chart.xcount(), interval->value());
+    if (chart.paging.axisMax != before) view->pagingChanged();
 }
 
 void TimedWavePage::followStep() {
     if (!tim1.isActive()) return;
-    const double before = view->paging.axisMax;
-    const bool repaint = view->paging.timedFollowStep(WAVE_XCNT, interval->value());
-    if (repaint || view->paging.axisMax != before) view->pagingChanged();
+    const double before = chart.paging.axisMax;
+    const bool repaint = chart.paging.timedFollowStep(chart.xcount(), interval->value());
+    if (repaint || chart.paging.axisMax != before) view->pagingChanged();
 }
 
 void TimedWavePage::saveSettings() {

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "chart_model.h"
 #include "page.h"
 
 class QComboBox;
@@ -28,8 +29,10 @@ public:
     // The follow step, with the status refresh.
     void followStep();
     void saveSettings() override;
+    // --timed CHANNEL,...: those channels on the first curves, sampling.
+    bool startOption(const QString& name, const QString& value) override;
 
-    int64_t WAVE_XCNT = 0;
+    ChartModel chart;
     WaveView* view = nullptr;
     QComboBox* selector[kCurves] = {};   // cbb_wave_1 .. cbb_wave_20
     QSpinBox* interval = nullptr;        // nbe_time, ms

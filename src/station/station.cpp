@@ -1,0 +1,393 @@
+#include "station.h"
+
+#include "pipes.h"
+#include "tools.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+#include <cstdio>
+
+#include "commands.h"
+#include "documents.h"
+#include "frames.h"
+
+namespace orq {
+
+namespace {
+
+QString workingFolder() {
+    QString dir = qEnvironmentVariable("ORQ_DATA_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/ORQ_TC");
+    QDir().mkpath(dir);
+    return QDir(dir).absolutePath() + QLatin1Char('/');
+}
+
+}  // namespace
+
+Station::Station(QObject* parent)
+    : QObject(parent), PROGRAM_DATA_FILE(workingFolder()), tickStats_(qEnvironmentVariableIsSet("ORQ_TICK_STATS")) {
+    link_.addLog = [this](const QString& s) { AddLog(s); };
+    connect(&link_, &LinkManager::stateChanged, this, &Station::onLinkState);
+    connect(&link_, &LinkManager::stateChanged, this, &Station::linkStateChanged);
+    connect(&link_, &LinkManager::lostDevice, this, &Station::onDeviceLost);
+    enumeratePorts = [] {
+        std::vector<PortIdentity> out;
+        for (const QSerialPortInfo& i : QSerialPortInfo::availablePorts()) out.push_back(identityOf(i));
+        return out;
+    };
+    enumerateHid = [] { return HidapiPort::enumerate(); };
+    connect(&ports_, &PortWatcher::changed, this, &Station::portsChanged);
+    rx_.subscribe(this);
+    rx_.subscribe(&pid_);
+    pid_.onReport = [this](int k) { emit pidReported(k); };
+    // The refresh runs from start to exit, whether or not a link is open.
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &Station::tick);
+    refresh_.start();
+}
+
+Station::~Station() {
+    if (tickStats_)
+        std::fprintf(stderr, "status refresh: %lld ticks, longest gap %lld ms, %lld gaps over 75 ms\n", tickCount_,
+                     tickMax_, tickLate_);
+    stopWorkers();
+    stopCapture();
+    rx_.unsubscribe(&pid_);
+    rx_.unsubscribe(this);
+    rx_.unsubscribeChunks(&mavlink_);
+}
+
+void Station::onFrame(const FrameView& f) {
+    if (f.fn == fn::VER) emit versionReported();
+}
+
+bool Station::recordFresh() const {
+    return link_.Link_OK && lastFrame_.isValid() && lastFrame_.elapsed() <= 1000;
+}
+
+void Station::loadSettingsFile(IniFile& ini, const QString& fileName) {
+    std::string error;
+    if (ini.load(dataPath(fileName).toStdString(), &error) == ReadResult::Failed)
+        AddLog(QCoreApplication::translate("orq", "设置文件未能读取，使用默认设置：%1").arg(QString::fromStdString(error)));
+}
+
+bool Station::saveSettingsFile(const IniFile& ini, const QString& fileName) {
+    const QString path = dataPath(fileName);
+    std::string error;
+    if (ini.save(path.toStdString(), &error)) {
+        unsaved_.removeAll(path);
+        return true;
+    }
+    if (!unsaved_.contains(path)) {
+        unsaved_ << path;
+        const QString line = QCoreApplication::translate("orq", "无法保存设置文件 %1：%2").arg(path, QString::fromStdString(error));
+        AddLog(line);
+        std::fprintf(stderr, "orq-station: %s\n", line.toUtf8().constData());
+    }
+    return false;
+}
+
+void Station::tick() {
+    ++ticks_;
+    if (tickStats_) {
+        // Judged once start-up (window, simulator, 3-D shaders) is over.
+        if (!tickClock_.isValid()) tickClock_.start();
+        const qint64 now = tickClock_.elapsed();
+        if (tickLast_ >= 3000) {
+            const qint64 gap = now - tickLast_;
+            tickMax_ = std::max(tickMax_, gap);
+            tickLate_ += gap > 75;  // half a period late or more
+            ++tickCount_;
+        }
+        tickLast_ = now;
+    }
+    // Whether frames come is judged per tick: a clock read per frame would
+    // cost more than the frame.
+    if (rx_.framesAccepted != framesAtTick_) {
+        framesAtTick_ = rx_.framesAccepted;
+        lastFrame_.start();
+    }
+    // Re-judged every half second from whether any chunk came.
+    if (const auto good = linkCheck_.tick(rx_.LINK_STA)) linkAlive_ = *good;
+    if (ticks_ % (1000 / kRefreshMs) == 0) {
+        // Once a second: what the capture holds goes to disk, and a lost
+        // adapter is looked for.
+        if (capturing() && !capture_.writer.flush()) {
+            AddLog(QCoreApplication::translate("orq", "录制已停止：%1").arg(QString::fromStdString(capture_.writer.error())));
+            stopCapture();
+        }
+        if (waiting_) tryReconnect();
+    }
+    emit refreshTick();
+}
+
+void Station::AddLog(const QString& text) {
+    const bool here = QThread::currentThread() == thread();
+    bool post = false;
+    {
+        QMutexLocker lock(&logMutex_);
+        logQueue_.push_back(text);
+        if (!here && !logDrainPosted_) post = logDrainPosted_ = true;
+    }
+    if (here)
+        drainLog();
+    else if (post)
+        QMetaObject::invokeMethod(this, [this] { drainLog(); }, Qt::QueuedConnection);
+}
+
+void Station::drainLog() {
+    std::deque<QString> lines;
+    {
+        QMutexLocker lock(&logMutex_);
+        lines.swap(logQueue_);
+        logDrainPosted_ = false;
+    }
+    for (const QString& line : lines) {
+        // Bench runs read the log on stderr.
+        if (tickStats_) std::fprintf(stderr, "log: %s\n", line.toUtf8().constData());
+        emit logLine(line);
+    }
+}
+
+void Station::setLinkSettings(const LinkSettings& s) {
+    linkSettings_ = s;
+    emit linkSettingsChanged();
+}
+
+bool Station::toggleLink(QString* error) {
+    // The user's own press ends any wait for a lost adapter.
+    waiting_ = false;
+    if (link_.Link_OK) {
+        link_.close();
+        return true;
+    }
+    return link_.open(linkSettings_, error);
+}
+
+void Station::setMavlinkHandOff(bool on) {
+    if (on == mavlinkHandOff_) return;
+    mavlinkHandOff_ = on;
+    if (on)
+        rx_.subscribeChunks(&mavlink_);
+    else
+        rx_.unsubscribeChunks(&mavlink_);
+}
+
+void Station::setMavlinkRefresh(bool on) {
+    if (on == mavlinkRefresh_) return;
+    mavlinkRefresh_ = on;
+    emit mavlinkRefreshChanged(on);
+}
+
+void Station::setFlightControl(bool on) {
+    if (on == flightControl_) return;
+    flightControl_ = on;
+    emit flightControlChanged(on);
+}
+
+void Station::setVisionControl(bool on) {
+    if (on == visionControl_) return;
+    visionControl_ = on;
+    emit visionControlChanged(on);
+}
+
+void Station::setModel3d(int index) {
+    if (index == model3d_) return;
+    model3d_ = index;
+    emit model3dChanged(index);
+}
+
+void Station::SendCommand1(uint8_t command) { link_.LinkSend(buildCmd1(command)); }
+
+void Station::SendCommand2(uint8_t command) { link_.LinkSend(buildCmd2(command)); }
+
+void Station::clearBuffers() {
+    rx_.RX_BYTE_CNT = 0;
+    link_.TX_BYTE_CNT = 0;
+    emit cleared();
+}
+
+void Station::setGpsStatusText(const QString& text) {
+    if (text == gpsStatus_) return;
+    gpsStatus_ = text;
+    emit gpsStatusChanged(text);
+}
+
+void Station::OpenWebLink(const QString& address) {
+    // The documentation travels with the program: those addresses open it.
+    if (address.startsWith(QLatin1String("help:"))) {
+        requestPage(address.mid(5));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+bool Station::ExtractResAndRUN(const QString& resource, const QString& fileName, QString* error) {
+    QFile in(documentResourcePath(resource));
+    const QString path = dataPath(fileName);
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(in.readAll()) < 0) {
+        if (error) *error = QCoreApplication::translate("orq", "无法写入文件 %1：%2").arg(path, out.errorString());
+        return false;
+    }
+    out.close();
+    // Opened a second later without holding up the window.
+    QTimer::singleShot(1000, this, [path] {
+        if (QFile::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    });
+    return true;
+}
+
+float Station::nudgeTrim(bool pitch, float step) {
+    float& trim = pitch ? rx_.rec.ANGLE_ZERO_PIT : rx_.rec.ANGLE_ZERO_ROL;
+    trim += step;
+    return trim;
+}
+
+bool Station::startPidWrite(std::function<PidValues()> values) {
+    if (!link_.Link_OK) return false;
+    // A confirmation left over from an earlier exchange says nothing of this one.
+    rx_.ack.Event_GetCheck.reset();
+    LinkManager& link = link_;
+    pidWorker_.start([values = std::move(values), &link](const std::atomic<bool>& stop) { runPidWrite(link, values, stop); });
+    return true;
+}
+
+bool Station::startUpload(std::shared_ptr<const FirmwareImage> image, const UploadOptions& opt,
+                          std::function<void(int)> progress, std::function<void(UploadOutcome, QString)> done) {
+    if (!link_.Link_OK) return false;
+    rx_.ack.Event_GetCheck.reset();
+    LinkManager& link = link_;
+    uploadWorker_.start([image = std::move(image), opt, progress = std::move(progress), done = std::move(done),
+                         &link](const std::atomic<bool>& stop) {
+        QString why;
+        const UploadOutcome outcome = runFirmwareUpload(link, *image, opt, progress, stop, &why);
+        done(outcome, why);
+    });
+    return true;
+}
+
+void Station::endUpload() { uploadWorker_.stopAndWait([] { QCoreApplication::processEvents(); }); }
+
+void Station::stopWorkers() {
+    pidWorker_.stopAndWait([] { QCoreApplication::processEvents(); });
+    uploadWorker_.stopAndWait([] { QCoreApplication::processEvents(); });
+}
+
+bool Station::openRoutePlanner(QString* error) {
+    if (!routePipe_) {
+        routePipe_ = new PipeServer(kRoutePipe, this);
+        // The tool's data is acknowledged, one log line for each read.
+        connect(routePipe_, &PipeServer::received, this, [this] { AddLog(QStringLiteral("getddata  dmz")); });
+    }
+    QString pipeError;
+    if (!routePipe_->listening() && !routePipe_->listen(&pipeError)) AddLog(pipeError);
+    return startTool(QString::fromLatin1(kRouteTool), {}, error);
+}
+
+bool Station::startCapture(QString* error) {
+    if (capturing()) return true;
+    const QDateTime now = QDateTime::currentDateTime();
+    capturePath_ = dataPath(now.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss'.orqcap'")));
+    std::string why;
+    if (!capture_.writer.open(capturePath_.toLocal8Bit().toStdString(), static_cast<uint64_t>(now.toMSecsSinceEpoch()) * 1000, &why)) {
+        *error = QString::fromStdString(why);
+        return false;
+    }
+    capture_.clock.start();
+    rx_.subscribeChunks(&capture_);
+    AddLog(QCoreApplication::translate("orq", "开始录制：%1").arg(capturePath_));
+    emit captureChanged(true);
+    return true;
+}
+
+void Station::stopCapture() {
+    if (!capture_.writer.isOpen() && capturePath_.isEmpty()) return;
+    rx_.unsubscribeChunks(&capture_);
+    const bool was = capture_.writer.isOpen();
+    const quint64 bytes = capture_.writer.bytesWritten();
+    capture_.writer.close();
+    if (was) AddLog(QCoreApplication::translate("orq", "录制结束：%1（%2 字节）").arg(capturePath_).arg(bytes));
+    emit captureChanged(false);
+}
+
+void Station::setAutoReconnect(bool on) {
+    autoReconnect_ = on;
+    if (!on) waiting_ = false;
+}
+
+void Station::onLinkState(bool open) {
+    if (!open) return;
+    waiting_ = false;
+    // Who the adapter is, while it is still there to ask.
+    const LinkSettings& s = link_.openedSettings();
+    openedPort_ = identityOfPath(s.port);
+    if (s.kind == QLatin1String("COM")) {
+        const QString path = QFileInfo(s.port).canonicalFilePath();
+        for (const PortIdentity& p : enumeratePorts())
+            if (p.path == s.port || (!path.isEmpty() && p.path == path)) openedPort_ = p;
+        // A link (a pseudo-terminal's) keeps the name the user gave.
+        if (!openedPort_.usb) openedPort_.path = s.port;
+    }
+}
+
+void Station::onDeviceLost() {
+    if (!autoReconnect_) return;
+    const LinkSettings& s = link_.openedSettings();
+    if (s.kind != QLatin1String("COM") && s.kind != QLatin1String("USB_HID")) return;
+    lostSettings_ = s;
+    lostPort_ = openedPort_;
+    waiting_ = true;
+    lostAt_.start();
+    const QString what = s.kind == QLatin1String("COM") ? s.port : QStringLiteral("USB HID %1:%2").arg(s.hidVid, s.hidPid);
+    AddLog(QCoreApplication::translate("orq", "与 %1 的连接已断开：60秒内重新插入将自动重连").arg(what));
+}
+
+void Station::tryReconnect() {
+    if (lostAt_.elapsed() > reconnectWindowMs) {
+        waiting_ = false;
+        AddLog(QCoreApplication::translate("orq", "设备60秒内没有回来，不再等待重连"));
+        return;
+    }
+    LinkSettings s = lostSettings_;
+    if (s.kind == QLatin1String("COM")) {
+        std::vector<PortIdentity> now = enumeratePorts();
+        // A port the system does not list (a pseudo-terminal) is known by its path.
+        if (!lostPort_.usb && QFileInfo::exists(lostPort_.path)) now.push_back(identityOfPath(lostPort_.path));
+        const PortIdentity* back = findReturned(lostPort_, now);
+        if (!back) return;
+        s.port = back->path;
+    } else {
+        bool found = false;
+        for (const HidDeviceInfo& d : enumerateHid()) {
+            // The settings hold VID and PID as the identification wrote them.
+            const HidIdentity id = IdentifyHidDevice(d.vendorId, d.productId);
+            if (id.vid == s.hidVid && id.pid == s.hidPid) {
+                s.hidPath = d.path;
+                found = true;
+                break;
+            }
+        }
+        if (!found) return;
+    }
+    QString error;
+    link_.open(s, &error);
+    if (!link_.Link_OK) return;  // tried again next second
+    waiting_ = false;
+    linkSettings_ = s;
+    emit linkSettingsChanged();
+    AddLog(QCoreApplication::translate("orq", "已重新连接：%1").arg(s.kind == QLatin1String("COM") ? s.port : s.hidVid + QLatin1Char(':') + s.hidPid));
+}
+
+}  // namespace orq

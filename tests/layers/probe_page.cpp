@@ -1,0 +1,3 @@
+// Stands for a page's source: only its compile flags are used.
+#include "page.h"
+#include "station.h"

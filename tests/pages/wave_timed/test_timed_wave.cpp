@@ -1,0 +1,65 @@
+// "定时波形" on a station of its own, headless, through its real widgets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "commands.h"
+#include "frames.h"
+#include "timed_wave_page.h"
+#include "wave_view.h"
+#include "page_alone.h"
+
+using namespace orq;
+using namespace orq::test;
+
+namespace {
+
+Bytes status(int16_t roll) {
+    const uint8_t p[12] = {static_cast<uint8_t>(roll >> 8), static_cast<uint8_t>(roll), 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    return buildReportFrame(fn::STATUS, p, sizeof p);
+}
+Bytes senser(int16_t accX) {
+    uint8_t p[18] = {};
+    p[0] = static_cast<uint8_t>(accX >> 8);
+    p[1] = static_cast<uint8_t>(accX);
+    return buildReportFrame(fn::SENSER, p, sizeof p);
+}
+
+}  // namespace
+
+TEST(TimedWave, SamplesTheChosenFieldsOnItsOwnTimer) {
+    PageAlone<TimedWavePage> s;
+    TimedWavePage& p = s.page;
+    EXPECT_EQ(p.startButton->text(), "开始");
+    EXPECT_EQ(p.interval->value(), 10);
+    // Every selector on "Null": nothing is sampled.
+    p.sample();
+    EXPECT_EQ(p.chart.xcount(), 0);
+    p.selector[0]->setCurrentText("Acc.x");
+    p.selector[2]->setCurrentText("Ang.rol");
+    EXPECT_EQ(p.view->titles()[0], "Acc.x");
+    s.feed(senser(1234));
+    s.feed(status(500));
+    p.sample();  // the first sample is plotted, at x = 0
+    EXPECT_EQ(p.chart.xcount(), 1);
+    EXPECT_EQ(p.chart.history.curve[0].x(0), 0);
+    EXPECT_EQ(p.chart.history.curve[0].y(0), 1234);
+    EXPECT_FLOAT_EQ(p.chart.history.curve[2].y(0), 5.0f);
+    // Below 10 ms the view jumps a page at a time as the count passes its end.
+    p.interval->setValue(5);
+    for (int i = 0; i < 1500; ++i) p.sample();
+    EXPECT_EQ(p.chart.paging.axisMin, 1500);
+    EXPECT_EQ(p.chart.paging.axisMax, 3000);
+    // Start, pause and start again: the count goes on without a gap.
+    QTest::mouseClick(p.startButton, Qt::LeftButton);
+    EXPECT_TRUE(p.sampling());
+    EXPECT_EQ(p.startButton->text(), "暂停");
+    EXPECT_TRUE(waitFor(2000, [&] { return p.chart.xcount() > 1510; }));
+    QTest::mouseClick(p.startButton, Qt::LeftButton);
+    EXPECT_FALSE(p.sampling());
+    const int64_t paused = p.chart.xcount();
+    EXPECT_EQ(p.chart.history.curve[0].x(p.chart.history.curve[0].size() - 1), paused - 1);
+}
