@@ -60,7 +60,6 @@ public:
     bool inBootloader() const { return boot_; }
     const std::vector<uint8_t>& flashImage() const { return image_; }
     const uint16_t* pid() const { return pid_; }
-    const uint16_t* sticks() const { return rc_; }
 
     static void defaultPid(uint16_t out[54]);
 

@@ -14,6 +14,7 @@
 #include "language.h"
 #include "main_window.h"
 #include "page.h"
+#include "settings_files.h"
 #include "startup.h"
 #include "station.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     const QString choice = !opt.language.isEmpty()
                                ? opt.language
                                : orq::environmentLanguageChoice(
-                                     orq::storedLanguageChoice(station.dataPath(QStringLiteral("MainSet.INI"))));
+                                     orq::storedLanguageChoice(station.dataPath(QString::fromLatin1(orq::main_set::kFile))));
     orq::installLanguage(orq::resolveLanguage(choice, QLocale::system().uiLanguages()));
     orq::MainWindow w(station, !opt.fast);
     orq::StartActions actions(opt, station, w);

@@ -43,7 +43,6 @@ class StartActions : public QObject {
 public:
     StartActions(const StartOptions& opt, Station& station, MainWindow& window);
     ~StartActions() override;
-    QString demoPort() const { return demoPort_; }
 
 private:
     void run();

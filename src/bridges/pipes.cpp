@@ -76,10 +76,8 @@ void PipeServer::takeNext() {
         readAll();
         client_->deleteLater();
         client_ = nullptr;
-        emit clientDisconnected();
         takeNext();
     });
-    emit clientConnected();
     readAll();
 }
 

@@ -39,13 +39,10 @@ public:
     bool listen(QString* error);
     bool listening() const;
     QString name() const { return name_; }
-    bool connected() const { return client_ != nullptr; }
 
 signals:
     // One read of at most 256 bytes from the connected tool.
     void received(const QByteArray& bytes);
-    void clientConnected();
-    void clientDisconnected();
 
 private:
     void takeNext();
@@ -70,7 +67,6 @@ public:
     // The same, waiting at most `ms` for the outcome; for the last message
     // at exit.
     bool sendAndWait(const QByteArray& message, int ms);
-    bool busy() const { return socket_ != nullptr; }
 
 signals:
     void status(const QString& text);

@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "settings_files.h"
+
 namespace orq {
 
 class IniFile;
 
 struct WaveSettings {
     static constexpr int kCurves = 20;
-    static const uint32_t kDefaultColors[kCurves];
-    static constexpr uint32_t kDefaultBackground = 0x002D2D2D;
+    static uint32_t defaultColor(int curve);
+    static constexpr uint32_t kDefaultBackground = static_cast<uint32_t>(wave_set::kDefaultBackground);
 
     bool visible[kCurves] = {};
     uint32_t color[kCurves];

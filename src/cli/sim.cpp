@@ -250,34 +250,30 @@ int runSim(int argc, char** argv) {
     long long tcpPort = 0, udpPort = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)what;
-            return argv[++i];
-        };
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         long long n = 0;
         const char* v = nullptr;
         if (a == "--pty") {
             pty = true;
         } else if (a == "--tcp" || a == "--udp") {
             long long& p = a == "--tcp" ? tcpPort : udpPort;
-            if (!(v = value("port")) || !parseCount(v, &p) || p < 1 || p > 65535)
+            if (!(v = value()) || !parseCount(v, &p) || p < 1 || p > 65535)
                 return usage(a + " needs a port from 1 to 65535");
         } else if (a == "--replay") {
-            if (!(v = value("file"))) return usage("--replay needs a capture file");
+            if (!(v = value())) return usage("--replay needs a capture file");
             replay = v;
         } else if (a == "--pty-link") {
-            if (!(v = value("path"))) return usage("--pty-link needs a path");
+            if (!(v = value())) return usage("--pty-link needs a path");
             ptyLink = v;
         } else if (a == "--port") {
-            if (!(v = value("device"))) return usage("--port needs a device");
+            if (!(v = value())) return usage("--port needs a device");
             port = v;
         } else if (a == "--baud") {
-            if (!(v = value("rate")) || !parseCount(v, &n) || n < 300) return usage("--baud needs a rate of at least 300");
+            if (!(v = value()) || !parseCount(v, &n) || n < 300) return usage("--baud needs a rate of at least 300");
             opt.baud = static_cast<long>(n);
         } else if (a == "--rate") {
             char* end = nullptr;
-            if (!(v = value("rate")) || (opt.rate = std::strtod(v, &end), *end) || !(opt.rate > 0 && opt.rate <= 5000))
+            if (!(v = value()) || (opt.rate = std::strtod(v, &end), *end) || !(opt.rate > 0 && opt.rate <= 5000))
                 return usage("--rate needs a number of frames per second per kind, 0 < HZ <= 5000");
         } else if (a == "--user-frames") {
             opt.userFrames = true;
@@ -287,24 +283,24 @@ int runSim(int argc, char** argv) {
             if (i + 1 < argc && (std::strcmp(argv[i + 1], "1") == 0 || std::strcmp(argv[i + 1], "2") == 0))
                 opt.mavlink = argv[++i][0] - '0';
         } else if (a == "--rc-log") {
-            if (!(v = value("file"))) return usage("--rc-log needs a file");
+            if (!(v = value())) return usage("--rc-log needs a file");
             opt.rcLog = v;
         } else if (a == "--cam-log") {
-            if (!(v = value("file"))) return usage("--cam-log needs a file");
+            if (!(v = value())) return usage("--cam-log needs a file");
             opt.camLog = v;
         } else if (a == "--drop" || a == "--corrupt" || a == "--resend") {
             double* p = a == "--drop" ? &opt.drop : a == "--corrupt" ? &opt.corrupt : &opt.resend;
-            if (!(v = value("p")) || !parseProbability(v, p)) return usage(a + " needs a probability from 0 to 1");
+            if (!(v = value()) || !parseProbability(v, p)) return usage(a + " needs a probability from 0 to 1");
         } else if (a == "--ack-delay" || a == "--erase-ms") {
-            if (!(v = value("ms")) || !parseCount(v, &n) || n > 600000) return usage(a + " needs milliseconds");
+            if (!(v = value()) || !parseCount(v, &n) || n > 600000) return usage(a + " needs milliseconds");
             (a == "--ack-delay" ? opt.ackDelayMs : opt.eraseMs) = static_cast<int>(n);
         } else if (a == "--seed") {
-            if (!(v = value("n")) || !parseCount(v, &n)) return usage("--seed needs a whole number");
+            if (!(v = value()) || !parseCount(v, &n)) return usage("--seed needs a whole number");
             opt.seed = static_cast<uint32_t>(n);
         } else if (a == "--no-verify") {
             opt.verify = false;
         } else if (a == "--flash-out") {
-            if (!(v = value("file"))) return usage("--flash-out needs a file");
+            if (!(v = value())) return usage("--flash-out needs a file");
             opt.flashOut = v;
         } else {
             return usage("unknown option " + a);
@@ -393,11 +389,9 @@ int runSim(int argc, char** argv) {
         out.clear();
         line.drain(now, out);
         if (!out.empty()) {
-            const ssize_t w = write(fd, out.data(), out.size());
-            const size_t done = w > 0 ? static_cast<size_t>(w) : 0;
             // A full terminal buffer (nobody reading) loses what does not fit,
             // as a UART would.
-            (void)done;
+            (void)!write(fd, out.data(), out.size());
         }
         double next = std::min(dev.nextDue(), line.nextWork(now));
         if (!inbox.empty()) next = std::min(next, now + 0.001);

@@ -17,7 +17,6 @@ class GcWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit GcWindow(QWidget* parent = nullptr);
-    const Route& route() const { return route_; }
     void setRoute(const Route& r);
     bool open(const QString& path, QString* error);
     bool save(const QString& path, QString* error) const;

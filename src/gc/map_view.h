@@ -16,7 +16,6 @@ public:
     explicit MapView(QWidget* parent = nullptr);
     void setRoute(const Route* r);
     void setTiles(TileCache* tiles);
-    double metresPerPixel() const { return mpp_; }
     // Screen point of a position, and back.
     QPointF toScreen(double lat, double lon) const;
     void toPosition(const QPointF& p, double* lat, double* lon) const;

@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include "ini_file.h"
+#include "settings_files.h"
 
 namespace orq {
 
@@ -21,7 +22,7 @@ QString resolveLanguage(const QString& choice, const QStringList& systemLanguage
 QString storedLanguageChoice(const QString& mainSetPath) {
     IniFile ini;
     ini.load(mainSetPath.toStdString());  // no file, or an unreadable one: the system decides
-    return QString::fromStdString(ini.readString(kLanguageSection, kLanguageKey, "auto"));
+    return QString::fromStdString(readSettingText(ini, main_set::kLanguage));
 }
 
 QString environmentLanguageChoice(const QString& fallback) {

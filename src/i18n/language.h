@@ -13,9 +13,6 @@ class QTranslator;
 
 namespace orq {
 
-inline constexpr const char* kLanguageSection = "LANGUAGE";
-inline constexpr const char* kLanguageKey = "Language";
-
 // "zh" or "en" for a choice ("auto", "zh", "en"; anything else counts as
 // "auto") and the system's preferred languages (QLocale::uiLanguages()).
 QString resolveLanguage(const QString& choice, const QStringList& systemLanguages);

@@ -37,7 +37,6 @@ public:
     bool stop(std::string* error);
 
     bool recording() const { return trigger_.enabled; }
-    int event() const { return trigger_.event; }
     bool timerTriggered() const;
     // A write failed: no row is written any more and this says why; the
     // rows before it stay in the file.

@@ -70,7 +70,6 @@ private:
     Hit findInBody(Span body, const std::string& key) const;
     // Indexes of the file's sections with that name, in file order.
     std::pair<const uint32_t*, const uint32_t*> sectionsNamed(const std::string& name) const;
-    int compareName(Span a, const std::string& b) const;
 
     std::string text_;
     Span preamble_;

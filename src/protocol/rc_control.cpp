@@ -4,43 +4,39 @@
 #include <string>
 
 #include "ini_file.h"
+#include "settings_files.h"
 
 namespace orq {
 
 namespace {
-const char* const kChannels[kRcChannels] = {"THR", "YAW", "ROL", "PIT", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6"};
 const char* const kAxes[kRcAxes] = {"X", "Y", "Z", "R", "U", "V"};
-const char* const kSection = "CONTROL";
 }  // namespace
 
-const char* rcChannelName(int channel) { return channel >= 0 && channel < kRcChannels ? kChannels[channel] : ""; }
+const char* rcChannelName(int channel) {
+    return channel >= 0 && channel < kRcChannels ? control_set::kChannelNames[channel] : "";
+}
 const char* rcAxisName(int axis) { return axis >= 0 && axis < kRcAxes ? kAxes[axis] : ""; }
 
-RcMapping::RcMapping() {
-    axis = {1, 0, 2, 3, 0, 0, 0, 0, 0, 0};
-    // Pushing a stick forward reads negative: throttle and pitch turn it round.
-    reverse = {true, false, false, true, false, false, false, false, false, false};
-    auxType.fill(1);
-    auxButton.fill(0);
-}
+RcMapping::RcMapping() { load(IniFile()); }  // the file's defaults
 
 void RcMapping::load(const IniFile& ini) {
-    const RcMapping d;
-    for (int c = 0; c < kRcChannels; ++c)
-        axis[static_cast<size_t>(c)] = ini.readInteger(kSection, std::string(kChannels[c]) + "_JOY", d.axis[static_cast<size_t>(c)]);
-    for (int a = 0; a < 6; ++a)
-        auxButton[static_cast<size_t>(a)] = ini.readInteger(kSection, std::string(kChannels[4 + a]) + "_BTN", d.auxButton[static_cast<size_t>(a)]);
-    for (int c = 0; c < kRcChannels; ++c)
-        reverse[static_cast<size_t>(c)] = ini.readBool(kSection, std::string(kChannels[c]) + "_F", d.reverse[static_cast<size_t>(c)]);
-    for (int a = 0; a < 6; ++a)
-        auxType[static_cast<size_t>(a)] = ini.readInteger(kSection, std::string(kChannels[4 + a]) + "_TYPE", d.auxType[static_cast<size_t>(a)]);
+    using namespace control_set;
+    for (int c = 0; c < kRcChannels; ++c) {
+        axis[static_cast<size_t>(c)] = readSettingInteger(ini, kAxis, c);
+        reverse[static_cast<size_t>(c)] = readSettingBool(ini, kReverse, c);
+    }
+    for (int a = 0; a < 6; ++a) {
+        auxButton[static_cast<size_t>(a)] = readSettingInteger(ini, kAuxButton, a);
+        auxType[static_cast<size_t>(a)] = readSettingInteger(ini, kAuxType, a);
+    }
 }
 
 void RcMapping::save(IniFile& ini) const {
-    for (int c = 0; c < kRcChannels; ++c) ini.writeInteger(kSection, std::string(kChannels[c]) + "_JOY", axis[static_cast<size_t>(c)]);
-    for (int a = 0; a < 6; ++a) ini.writeInteger(kSection, std::string(kChannels[4 + a]) + "_BTN", auxButton[static_cast<size_t>(a)]);
-    for (int c = 0; c < kRcChannels; ++c) ini.writeBool(kSection, std::string(kChannels[c]) + "_F", reverse[static_cast<size_t>(c)]);
-    for (int a = 0; a < 6; ++a) ini.writeInteger(kSection, std::string(kChannels[4 + a]) + "_TYPE", auxType[static_cast<size_t>(a)]);
+    using namespace control_set;
+    for (int c = 0; c < kRcChannels; ++c) writeSetting(ini, kAxis, c, axis[static_cast<size_t>(c)]);
+    for (int a = 0; a < 6; ++a) writeSetting(ini, kAuxButton, a, auxButton[static_cast<size_t>(a)]);
+    for (int c = 0; c < kRcChannels; ++c) writeSettingBool(ini, kReverse, c, reverse[static_cast<size_t>(c)]);
+    for (int a = 0; a < 6; ++a) writeSetting(ini, kAuxType, a, auxType[static_cast<size_t>(a)]);
 }
 
 int rcAxisValue(int reading) {

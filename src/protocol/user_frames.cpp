@@ -6,6 +6,7 @@
 
 #include "frames.h"
 #include "ini_file.h"
+#include "settings_files.h"
 
 namespace orq {
 
@@ -45,40 +46,33 @@ UserFrameTables::UserFrameTables() {
     }
 }
 
-static std::string frameSection(int f) { return "帧设置" + std::to_string(f); }
-static std::string slotSection(int s) { return "数据设置" + std::to_string(s); }
-
 void UserFrameTables::load(const IniFile& ini) {
+    using namespace rx2_set;
     for (int f = 0; f < kUserFrames; ++f) {
-        const std::string sec = frameSection(f);
-        USER_FRAME_ENABLE[f] = ini.readBool(sec, "使能", false);
-        USER_FRAME_SHOW[f] = ini.readBool(sec, "显示", true);
-        USER_FRAME_HEAD[f] = ini.readString(sec, "帧头", "88");
-        USER_FRAME_FUN[f] = ini.readString(sec, "功能字", "");
-        for (int k = 0; k < kUserFields; ++k)
-            USER_FRAME_TYPE[f][k] = ini.readInteger(sec, "数据类型" + std::to_string(k), UF_INT16);
+        USER_FRAME_ENABLE[f] = readSettingBool(ini, kFrameEnable, f);
+        USER_FRAME_SHOW[f] = readSettingBool(ini, kFrameShow, f);
+        USER_FRAME_HEAD[f] = readSettingText(ini, kFrameHead, f);
+        USER_FRAME_FUN[f] = readSettingText(ini, kFrameFunction, f);
+        for (int k = 0; k < kUserFields; ++k) USER_FRAME_TYPE[f][k] = readSettingInteger(ini, kFieldType, k, f);
     }
     for (int s = 0; s < 20; ++s) {
-        const std::string sec = slotSection(s);
-        USER_DATA_FRAME[s] = ini.readInteger(sec, "数据帧", 0);
-        USER_DATA_ADDR[s] = ini.readInteger(sec, "数据地址", 0);
+        USER_DATA_FRAME[s] = readSettingInteger(ini, kSlotFrame, s);
+        USER_DATA_ADDR[s] = readSettingInteger(ini, kSlotField, s);
     }
 }
 
 void UserFrameTables::save(IniFile& ini) const {
+    using namespace rx2_set;
     for (int f = 0; f < kUserFrames; ++f) {
-        const std::string sec = frameSection(f);
-        ini.writeBool(sec, "使能", USER_FRAME_ENABLE[f]);
-        ini.writeBool(sec, "显示", USER_FRAME_SHOW[f]);
-        ini.writeString(sec, "帧头", USER_FRAME_HEAD[f]);
-        ini.writeString(sec, "功能字", USER_FRAME_FUN[f]);
-        for (int k = 0; k < kUserFields; ++k)
-            ini.writeInteger(sec, "数据类型" + std::to_string(k), USER_FRAME_TYPE[f][k]);
+        writeSettingBool(ini, kFrameEnable, f, USER_FRAME_ENABLE[f]);
+        writeSettingBool(ini, kFrameShow, f, USER_FRAME_SHOW[f]);
+        writeSettingText(ini, kFrameHead, f, USER_FRAME_HEAD[f]);
+        writeSettingText(ini, kFrameFunction, f, USER_FRAME_FUN[f]);
+        for (int k = 0; k < kUserFields; ++k) writeSetting(ini, kFieldType, k, USER_FRAME_TYPE[f][k], f);
     }
     for (int s = 0; s < 20; ++s) {
-        const std::string sec = slotSection(s);
-        ini.writeInteger(sec, "数据帧", USER_DATA_FRAME[s]);
-        ini.writeInteger(sec, "数据地址", USER_DATA_ADDR[s]);
+        writeSetting(ini, kSlotFrame, s, USER_DATA_FRAME[s]);
+        writeSetting(ini, kSlotField, s, USER_DATA_ADDR[s]);
     }
 }
 

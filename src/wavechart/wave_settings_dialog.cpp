@@ -91,7 +91,7 @@ void WaveSettingsDialog::show(QPushButton* b, uint32_t color) {
 
 void WaveSettingsDialog::setDefaults() {
     for (int i = 0; i < WaveSettings::kCurves; ++i) {
-        show(colorButton[i], WaveSettings::kDefaultColors[i]);
+        show(colorButton[i], WaveSettings::defaultColor(i));
         zoom[i]->setValue(1);
     }
     show(backgroundButton, WaveSettings::kDefaultBackground);

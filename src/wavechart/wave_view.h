@@ -67,7 +67,6 @@ public:
     void toggleLegendValues();   // "数值显示"
     void toggleMarks(int curve);  // point labels of one curve
     bool legendVisible() const;
-    bool legendValues() const { return legendValues_; }
     bool marked(int curve) const { return marks_.count(curve) > 0; }
     void setFullScreen(bool on);  // "全屏"
     bool fullScreen() const { return fullScreen_ != nullptr; }

@@ -37,8 +37,6 @@ public:
     void setAttitude(double roll, double pitch, double course);
     void setSkyColor(const QColor& c);
     double roll() const { return roll_; }
-    double pitch() const { return pitch_; }
-    double course() const { return course_; }
     QColor skyColor() const { return sky_; }
     static QString readout(double v);     // "##0.00"
     static QString pitchLabel(double v);  // "##0.#"

@@ -26,7 +26,6 @@ public:
     // Dims the glyph and its caption while what it shows is not live.
     void setDimmed(bool dimmed);
     bool dimmed() const { return dimmed_; }
-    QString caption() const { return caption_; }
     Image image() const { return image_; }
     QSize sizeHint() const override;
 

@@ -230,7 +230,9 @@ TEST(SimDevice, MavlinkMessagesAreWellFormed) {
             EXPECT_EQ(f[f.size() - 2], crc & 0xFF);
             EXPECT_EQ(f[f.size() - 1], crc >> 8);
             const uint8_t seq = f[version == 1 ? 2 : 4];
-            if (n++ > 0) EXPECT_EQ(seq, static_cast<uint8_t>(lastSeq + 1));
+            if (n++ > 0) {
+                EXPECT_EQ(seq, static_cast<uint8_t>(lastSeq + 1));
+            }
             lastSeq = seq;
             ++count[id];
         }

@@ -18,6 +18,7 @@
 
 #include "commands.h"
 #include "ini_file.h"
+#include "settings_files.h"
 #include "pipes.h"
 #include "station.h"
 #include "tools.h"
@@ -29,8 +30,7 @@ ORQ_PAGE_ROW(cam) = {"CAM", QT_TRANSLATE_NOOP("orq", "其他功能"), "TabSheet_
 
 namespace {
 
-const QString kSettingsFile = QStringLiteral("RX2SET.INI");
-const char* const kSection = "CAMSET";
+const QString kSettingsFile = QString::fromLatin1(rx2_set::kFile);
 const char* const kLimitKeys[6] = {"1-MIN", "1-MAX", "2-MIN", "2-MAX", "3-MIN", "3-MAX"};
 const char* const kSliderNames[6] = {"h%1_min", "h%1_max", "s%1_min", "s%1_max", "v%1_min", "v%1_max"};
 const int kResolutions[5][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 800}, {1280, 960}};
@@ -287,9 +287,8 @@ void CamPage::loadSettings() {
     IniFile ini;
     station().loadSettingsFile(ini, kSettingsFile);
     for (int t = 0; t < 2; ++t)
-        for (int i = 0; i < 6; ++i)
-            limit[t][i]->setValue(ini.readInteger(kSection, "OBJ" + std::to_string(t + 1) + "-" + kLimitKeys[i], i % 2 ? 255 : 0));
-    for (int t = 0; t < 2; ++t) edge[t]->setChecked(ini.readBool(kSection, "OBJ" + std::to_string(t + 1) + "_BY", false));
+        for (int i = 0; i < 6; ++i) limit[t][i]->setValue(readSettingInteger(ini, rx2_set::kCamLimit, t * 6 + i));
+    for (int t = 0; t < 2; ++t) edge[t]->setChecked(readSettingBool(ini, rx2_set::kCamEdge, t));
 }
 
 void CamPage::closing() {
@@ -300,9 +299,8 @@ void CamPage::closing() {
     IniFile ini;
     station().loadSettingsFile(ini, kSettingsFile);
     for (int t = 0; t < 2; ++t)
-        for (int i = 0; i < 6; ++i)
-            ini.writeInteger(kSection, "OBJ" + std::to_string(t + 1) + "-" + kLimitKeys[i], limit[t][i]->value());
-    for (int t = 0; t < 2; ++t) ini.writeBool(kSection, "OBJ" + std::to_string(t + 1) + "_BY", edge[t]->isChecked());
+        for (int i = 0; i < 6; ++i) writeSetting(ini, rx2_set::kCamLimit, t * 6 + i, limit[t][i]->value());
+    for (int t = 0; t < 2; ++t) writeSettingBool(ini, rx2_set::kCamEdge, t, edge[t]->isChecked());
     station().saveSettingsFile(ini, kSettingsFile);
 }
 

@@ -34,7 +34,6 @@ public:
     void place(double x, double y, double bearing);
     double markerX() const { return x_; }
     double markerY() const { return y_; }
-    double markerBearing() const { return bearing_; }
     QSize sizeHint() const override { return {240, 240}; }
 
 protected:

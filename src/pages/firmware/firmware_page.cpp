@@ -31,6 +31,7 @@
 #include "ini_file.h"
 #include "number_text.h"
 #include "probe.h"
+#include "settings_files.h"
 #include "station.h"
 #include "texts.h"
 
@@ -40,8 +41,7 @@ ORQ_PAGE_ROW(firmware) = {QT_TRANSLATE_NOOP("orq", "固件升级"), nullptr, "Ta
 
 namespace {
 
-const QString kSettingsFile = QStringLiteral("BINUP.INI");
-const char* const kProbeSection = "PROBE";
+const QString kSettingsFile = QString::fromLatin1(binup_set::kFile);
 const char* const kTitle = QT_TRANSLATE_NOOP("orq", "ORQzu地面站");
 const char* const kUploadNote = QT_TRANSLATE_NOOP("orq", "  注意：APP固件升级功能必须配合ORQ官方BootLoader使用。");
 const char* const kProbeNote = QT_TRANSLATE_NOOP("orq", "  注意：使用此功能时请使用SWD连接目标板。");
@@ -76,16 +76,14 @@ FirmwarePage::FirmwarePage(Station& st, QWidget* parent) : Page(st, parent), pro
 
     IniFile ini;
     st.loadSettingsFile(ini, kSettingsFile);
-    auto text = [&](const char* key, const QString& fallback) {
-        return QString::fromStdString(ini.readString(kProbeSection, key, fallback.toStdString()));
-    };
-    probeSettings.openocd = text("Backend", QStringLiteral("jlink")).compare(QLatin1String("openocd"), Qt::CaseInsensitive) == 0;
-    probeSettings.jlinkProgram = text("JLinkExe", probeSettings.jlinkProgram);
-    probeSettings.openocdProgram = text("OpenOCD", probeSettings.openocdProgram);
-    probeSettings.openocdInterface = text("OpenOCDInterface", probeSettings.openocdInterface);
-    probeSettings.lastOpenPilot = text("LastOpenPilot", {});
-    probeSettings.lastTauLabs = text("LastTauLabs", {});
-    probeSettings.lastImage = text("LastImage", {});
+    auto text = [&](const SettingKey& key) { return QString::fromStdString(readSettingText(ini, key)); };
+    probeSettings.openocd = text(binup_set::kBackend).compare(QLatin1String("openocd"), Qt::CaseInsensitive) == 0;
+    probeSettings.jlinkProgram = text(binup_set::kJLink);
+    probeSettings.openocdProgram = text(binup_set::kOpenOcd);
+    probeSettings.openocdInterface = text(binup_set::kOpenOcdInterface);
+    probeSettings.lastOpenPilot = text(binup_set::kLastOpenPilot);
+    probeSettings.lastTauLabs = text(binup_set::kLastTauLabs);
+    probeSettings.lastImage = text(binup_set::kLastImage);
 
     auto* v = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
@@ -267,14 +265,14 @@ QWidget* FirmwarePage::buildProbeTab(bool maker) {
 void FirmwarePage::saveSettings() {
     IniFile ini;
     station().loadSettingsFile(ini, kSettingsFile);
-    auto put = [&](const char* key, const QString& value) { ini.writeString(kProbeSection, key, value.toStdString()); };
-    put("Backend", probeSettings.openocd ? QStringLiteral("openocd") : QStringLiteral("jlink"));
-    put("JLinkExe", probeSettings.jlinkProgram);
-    put("OpenOCD", probeSettings.openocdProgram);
-    put("OpenOCDInterface", probeSettings.openocdInterface);
-    put("LastOpenPilot", probeSettings.lastOpenPilot);
-    put("LastTauLabs", probeSettings.lastTauLabs);
-    put("LastImage", probeSettings.lastImage);
+    auto put = [&](const SettingKey& key, const QString& value) { writeSettingText(ini, key, value.toStdString()); };
+    put(binup_set::kBackend, probeSettings.openocd ? QStringLiteral("openocd") : QStringLiteral("jlink"));
+    put(binup_set::kJLink, probeSettings.jlinkProgram);
+    put(binup_set::kOpenOcd, probeSettings.openocdProgram);
+    put(binup_set::kOpenOcdInterface, probeSettings.openocdInterface);
+    put(binup_set::kLastOpenPilot, probeSettings.lastOpenPilot);
+    put(binup_set::kLastTauLabs, probeSettings.lastTauLabs);
+    put(binup_set::kLastImage, probeSettings.lastImage);
     station().saveSettingsFile(ini, kSettingsFile);
 }
 

@@ -23,12 +23,11 @@ namespace orq {
 
 class ProbeRun;
 
-// Which probe program runs and where it is; kept in BINUP.INI.
+// Which probe program runs and where it is; kept in BINUP.INI (its keys
+// and defaults: binup_set in settings_files.h).
 struct ProbeSettings {
-    bool openocd = false;                       // else J-Link Commander
-    QString jlinkProgram = QStringLiteral("JLinkExe");
-    QString openocdProgram = QStringLiteral("openocd");
-    QString openocdInterface = QStringLiteral("interface/stlink.cfg");
+    bool openocd = false;  // else J-Link Commander
+    QString jlinkProgram, openocdProgram, openocdInterface;
     QString lastOpenPilot, lastTauLabs, lastImage;  // the image files chosen last
 };
 

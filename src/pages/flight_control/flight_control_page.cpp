@@ -15,6 +15,7 @@
 #include "commands.h"
 #include "game_input.h"
 #include "ini_file.h"
+#include "settings_files.h"
 #include "station.h"
 #include "widgets.h"
 
@@ -24,7 +25,7 @@ ORQ_PAGE_ROW(flight_control) = {QT_TRANSLATE_NOOP("orq", "飞行控制"), nullpt
                                 makePage<FlightControlPage>};
 
 namespace {
-const QString kSettingsFile = QStringLiteral("ControlSet.INI");
+const QString kSettingsFile = QString::fromLatin1(control_set::kFile);
 }
 
 FlightControlPage::FlightControlPage(Station& st, QWidget* parent) : Page(st, parent), input_(new GameInput(this)) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ini_file.h"
+#include "settings_files.h"
 #include "station.h"
 #include "terminal_view.h"
 #include "widgets.h"
@@ -25,7 +26,7 @@ ORQ_PAGE_ROW(frame_decoder) = {QT_TRANSLATE_NOOP("orq", "高级收码"), nullptr
 
 namespace {
 
-const QString kSettingsFile = QStringLiteral("RX2SET.INI");
+const QString kSettingsFile = QString::fromLatin1(rx2_set::kFile);
 
 QTabBar* numberTabs(int count, const char* objectName, QWidget* parent) {
     auto* t = new QTabBar(parent);

@@ -24,6 +24,7 @@
 #include "ini_file.h"
 #include "number_text.h"
 #include "pid_table.h"
+#include "settings_files.h"
 #include "station.h"
 
 namespace orq {
@@ -31,7 +32,7 @@ namespace orq {
 ORQ_PAGE_ROW(pid_settings) = {QT_TRANSLATE_NOOP("orq", "飞控设置"), nullptr, "TabSheet_set", "HELP_SET", 60, makePage<PidSettingsPage>};
 
 namespace {
-const QString kNamesFile = QStringLiteral("PIDNAME.INI");
+const QString kNamesFile = QString::fromLatin1(pid_names::kFile);
 }
 
 PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent) {
@@ -179,7 +180,7 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
     IniFile ini;
     st.loadSettingsFile(ini, kNamesFile);
     for (int g = 0; g < kGroups; ++g)
-        name[g]->setText(QString::fromStdString(ini.readString("PID", "NAME" + std::to_string(g + 1), "PID" + std::to_string(g + 1))));
+        name[g]->setText(QString::fromStdString(readSettingText(ini, pid_names::kName, g)));
     snapshot();
     connect(&st, &Station::pidReported, this, &PidSettingsPage::showReport);
 }
@@ -187,7 +188,7 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
 void PidSettingsPage::saveSettings() {
     IniFile ini;
     station().loadSettingsFile(ini, kNamesFile);
-    for (int g = 0; g < kGroups; ++g) ini.writeString("PID", "NAME" + std::to_string(g + 1), name[g]->text().toStdString());
+    for (int g = 0; g < kGroups; ++g) writeSettingText(ini, pid_names::kName, g, name[g]->text().toStdString());
     station().saveSettingsFile(ini, kNamesFile);
 }
 

@@ -20,6 +20,7 @@
 #include "documents.h"
 #include "frames.h"
 #include "ini_file.h"
+#include "settings_files.h"
 #include "language.h"
 #include "notice_window.h"
 #include "number_text.h"
@@ -317,51 +318,52 @@ void ProgramSettingsPage::pageShown() {
 }
 
 void ProgramSettingsPage::readSettings() {
+    using namespace main_set;
     IniFile ini;
-    station().loadSettingsFile(ini, QStringLiteral("MainSet.INI"));
-    selectButton(linkKind, ini.readInteger("LINK", "Mode", 0));
-    const int baud = ini.readInteger("COM_SET", "COM_Baud", 0);
+    station().loadSettingsFile(ini, QString::fromLatin1(kFile));
+    selectButton(linkKind, readSettingInteger(ini, kLinkMode));
+    const int baud = readSettingInteger(ini, kBaudIndex);
     // An index outside the list selects nothing and leaves the rate empty.
     baudBox->setCurrentIndex(baud >= 0 && baud < baudBox->count() ? baud : -1);
     if (baudBox->currentIndex() < 0) baudBox->setEditText(QString());
-    for (int i = 0; i < 4; ++i) tcpIp[i]->setValue(ini.readInteger("TCP_SET", "IP_" + std::to_string(i + 1), 255));
-    tcpPort->setValue(ini.readInteger("TCP_SET", "Port", 0));
-    for (int i = 0; i < 4; ++i) udpIp[i]->setValue(ini.readInteger("UDP_SET", "IP_" + std::to_string(i + 1), 255));
-    udpPort->setValue(ini.readInteger("UDP_SET", "Port", 0));
-    replayFile->setText(QString::fromStdString(ini.readString("REPLAY", "File", "")));
-    const int speed = ini.readInteger("REPLAY", "Speed", 0);
+    for (int i = 0; i < 4; ++i) tcpIp[i]->setValue(readSettingInteger(ini, kTcpIp, i));
+    tcpPort->setValue(readSettingInteger(ini, kTcpPort));
+    for (int i = 0; i < 4; ++i) udpIp[i]->setValue(readSettingInteger(ini, kUdpIp, i));
+    udpPort->setValue(readSettingInteger(ini, kUdpPort));
+    replayFile->setText(QString::fromStdString(readSettingText(ini, kReplayFile)));
+    const int speed = readSettingInteger(ini, kReplaySpeed);
     replaySpeed->setCurrentIndex(speed >= 0 && speed < replaySpeed->count() ? speed : 0);
-    reconnectSwitch->setChecked(ini.readBool("RECONNECT", "Enable", true));
-    const int language = languageBox->findData(QString::fromStdString(ini.readString(kLanguageSection, kLanguageKey, "auto")));
+    reconnectSwitch->setChecked(readSettingBool(ini, kReconnect));
+    const int language = languageBox->findData(QString::fromStdString(readSettingText(ini, kLanguage)));
     languageBox->setCurrentIndex(language >= 0 ? language : 0);
     // The switches move; what they stand for does not start.
-    sumCheckSwitch->setChecked(ini.readBool("Data_Check", "Enable", true));
-    mavlinkSwitch->setChecked(ini.readBool("MAVLINK", "Enable", false));
-    const int model = ini.readInteger("3D", "Model", 0);
+    sumCheckSwitch->setChecked(readSettingBool(ini, kSumCheck));
+    mavlinkSwitch->setChecked(readSettingBool(ini, kMavlink));
+    const int model = readSettingInteger(ini, kModel3d);
     selectButton(modelChoice, model);
     if (model == 0 || model == 1) station().setModel3d(model);
     pushLinkSettings();
 }
 
 void ProgramSettingsPage::writeSettings() {
+    using namespace main_set;
     IniFile ini;
-    ini.load(station().dataPath(QStringLiteral("MainSet.INI")).toStdString());  // other keys and sections stay
-    ini.writeInteger("LINK", "Mode", linkKind->checkedId());
+    ini.load(station().dataPath(QString::fromLatin1(kFile)).toStdString());  // other keys and sections stay
+    writeSetting(ini, kLinkMode, linkKind->checkedId());
     // A rate typed by hand is not one of the list's entries: no index.
-    ini.writeInteger("COM_SET", "COM_Baud", baudBox->findText(baudBox->currentText(), Qt::MatchExactly));
-    for (int i = 0; i < 4; ++i) ini.writeInteger("TCP_SET", "IP_" + std::to_string(i + 1), tcpIp[i]->value());
-    ini.writeInteger("TCP_SET", "Port", tcpPort->value());
-    for (int i = 0; i < 4; ++i) ini.writeInteger("UDP_SET", "IP_" + std::to_string(i + 1), udpIp[i]->value());
-    ini.writeInteger("UDP_SET", "Port", udpPort->value());
-    ini.writeBool("Data_Check", "Enable", sumCheckSwitch->isChecked());
-    ini.writeBool("MAVLINK", "Enable", mavlinkSwitch->isChecked());
-    ini.writeInteger("3D", "Model", modelChoice->checkedId());
-    // Sections of this station's own, after those other tools know.
-    ini.writeString("REPLAY", "File", replayFile->text().toStdString());
-    ini.writeInteger("REPLAY", "Speed", replaySpeed->currentIndex());
-    ini.writeBool("RECONNECT", "Enable", reconnectSwitch->isChecked());
-    ini.writeString(kLanguageSection, kLanguageKey, languageBox->currentData().toString().toStdString());
-    station().saveSettingsFile(ini, QStringLiteral("MainSet.INI"));
+    writeSetting(ini, kBaudIndex, baudBox->findText(baudBox->currentText(), Qt::MatchExactly));
+    for (int i = 0; i < 4; ++i) writeSetting(ini, kTcpIp, i, tcpIp[i]->value());
+    writeSetting(ini, kTcpPort, tcpPort->value());
+    for (int i = 0; i < 4; ++i) writeSetting(ini, kUdpIp, i, udpIp[i]->value());
+    writeSetting(ini, kUdpPort, udpPort->value());
+    writeSettingBool(ini, kSumCheck, sumCheckSwitch->isChecked());
+    writeSettingBool(ini, kMavlink, mavlinkSwitch->isChecked());
+    writeSetting(ini, kModel3d, modelChoice->checkedId());
+    writeSettingText(ini, kReplayFile, replayFile->text().toStdString());
+    writeSetting(ini, kReplaySpeed, replaySpeed->currentIndex());
+    writeSettingBool(ini, kReconnect, reconnectSwitch->isChecked());
+    writeSettingText(ini, kLanguage, languageBox->currentData().toString().toStdString());
+    station().saveSettingsFile(ini, QString::fromLatin1(kFile));
 }
 
 QString ProgramSettingsPage::linkKindText() const {

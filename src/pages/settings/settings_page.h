@@ -39,7 +39,6 @@ public:
     void searchHidDevices();       // "搜索"
     void refreshPorts();
     void refreshHidDevices();
-    const std::vector<HidDeviceInfo>& hidDevices() const { return hidList_; }
     // Lists the HID devices; the real bus unless a test supplies its own.
     std::function<std::vector<HidDeviceInfo>()> hidEnumerator;
 

@@ -19,6 +19,7 @@
 
 #include "commands.h"
 #include "ini_file.h"
+#include "settings_files.h"
 #include "station.h"
 #include "terminal_view.h"
 #include "widgets.h"
@@ -29,9 +30,7 @@ ORQ_PAGE_ROW(terminal) = {QT_TRANSLATE_NOOP("orq", "基本收发"), nullptr, "Ta
 
 namespace {
 
-const QString kSettingsFile = QStringLiteral("RX1SET.INI");
-const char* const kSendSection = "发送设置";
-const char* const kReceiveSection = "接收设置";
+const QString kSettingsFile = QString::fromLatin1(rx1_set::kFile);
 const char* const kCheckNames[kSendChecks] = {QT_TRANSLATE_NOOP("orq", "无校验"), QT_TRANSLATE_NOOP("orq", "SUM校验"), "CRC16/ARC", "CRC16/MODBUS"};
 const char* const kCheckTips[kSendChecks] = {
     QT_TRANSLATE_NOOP("orq", "不附加校验"),
@@ -39,10 +38,6 @@ const char* const kCheckTips[kSendChecks] = {
     QT_TRANSLATE_NOOP("orq", "附加2字节：CRC-16/ARC，高字节在前（与本协议的固件CRC相同）"),
     QT_TRANSLATE_NOOP("orq", "附加2字节：CRC-16/MODBUS，低字节在前（与Modbus RTU相同）"),
 };
-
-std::string key(const char* prefix, int i, const char* suffix = "") {
-    return prefix + std::to_string(i + 1) + suffix;
-}
 
 }  // namespace
 
@@ -211,13 +206,13 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
 
     IniFile ini;
     st.loadSettingsFile(ini, kSettingsFile);
-    for (int i = 0; i < kSlots; ++i) (ini.readBool(kSendSection, key("TX", i), true) ? slotHex[i] : slotChr[i])->setChecked(true);
+    for (int i = 0; i < kSlots; ++i) (readSettingBool(ini, rx1_set::kSendHex, i) ? slotHex[i] : slotChr[i])->setChecked(true);
     for (int i = 0; i < kSlots; ++i)
-        slotText[i]->setPlainText(QString::fromStdString(unescapeLineBreaks(ini.readString(kSendSection, key("TX", i, "STR"), ""))));
-    autoInterval->setValue(ini.readInteger(kSendSection, "TX1TIM", 100));
-    (ini.readBool(kReceiveSection, "RX", true) ? rxHex : rxChr)->setChecked(true);
+        slotText[i]->setPlainText(QString::fromStdString(unescapeLineBreaks(readSettingText(ini, rx1_set::kSendText, i))));
+    autoInterval->setValue(readSettingInteger(ini, rx1_set::kRepeatMs));
+    (readSettingBool(ini, rx1_set::kReceiveHex) ? rxHex : rxChr)->setChecked(true);
     for (int i = 0; i < kSlots; ++i) {
-        const int c = ini.readInteger(kSendSection, key("TX", i, "CHECK"), 0);
+        const int c = readSettingInteger(ini, rx1_set::kSendCheck, i);
         slotCheck[i]->setCurrentIndex(c >= 0 && c < kSendChecks ? c : 0);
         slotCheck[i]->setEnabled(slotHex[i]->isChecked());
         showCheckBytes(i);
@@ -242,12 +237,12 @@ BasicTerminalPage::~BasicTerminalPage() { station().unsubscribeChunks(&feed_); }
 void BasicTerminalPage::saveSettings() {
     IniFile ini;
     station().loadSettingsFile(ini, kSettingsFile);
-    for (int i = 0; i < kSlots; ++i) ini.writeBool(kSendSection, key("TX", i), slotHex[i]->isChecked());
+    for (int i = 0; i < kSlots; ++i) writeSettingBool(ini, rx1_set::kSendHex, i, slotHex[i]->isChecked());
     for (int i = 0; i < kSlots; ++i)
-        ini.writeString(kSendSection, key("TX", i, "STR"), escapeLineBreaks(slotText[i]->toPlainText().toStdString()));
-    ini.writeInteger(kSendSection, "TX1TIM", autoInterval->value());
-    ini.writeBool(kReceiveSection, "RX", rxHex->isChecked());
-    for (int i = 0; i < kSlots; ++i) ini.writeInteger(kSendSection, key("TX", i, "CHECK"), slotCheck[i]->currentIndex());
+        writeSettingText(ini, rx1_set::kSendText, i, escapeLineBreaks(slotText[i]->toPlainText().toStdString()));
+    writeSetting(ini, rx1_set::kRepeatMs, autoInterval->value());
+    writeSettingBool(ini, rx1_set::kReceiveHex, rxHex->isChecked());
+    for (int i = 0; i < kSlots; ++i) writeSetting(ini, rx1_set::kSendCheck, i, slotCheck[i]->currentIndex());
     station().saveSettingsFile(ini, kSettingsFile);
 }
 

@@ -8,6 +8,7 @@
 
 #include "frames.h"
 #include "ini_file.h"
+#include "settings_files.h"
 #include "station.h"
 #include "wave_view.h"
 
@@ -17,7 +18,7 @@ ORQ_PAGE_ROW(wave_fc) = {QT_TRANSLATE_NOOP("orq", "飞控波形"), QT_TRANSLATE_
                          makePage<FlightWavePage>};
 
 namespace {
-const QString kSettingsFile = QStringLiteral("WAVESET.INI");
+const QString kSettingsFile = QString::fromLatin1(wave_set::kFlightFile);
 }
 
 FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent), feed(st.record(), &chart) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ini_file.h"
+#include "settings_files.h"
 #include "record_channels.h"
 #include "station.h"
 #include "wave_view.h"
@@ -21,7 +22,7 @@ ORQ_PAGE_ROW(wave_timed) = {QT_TRANSLATE_NOOP("orq", "定时波形"), QT_TRANSLA
                             makePage<TimedWavePage>};
 
 namespace {
-const QString kSettingsFile = QStringLiteral("WAVESET3.INI");
+const QString kSettingsFile = QString::fromLatin1(wave_set::kTimedFile);
 }
 
 TimedWavePage::TimedWavePage(Station& st, QWidget* parent) : Page(st, parent) {
