@@ -304,6 +304,13 @@ QPixmap MainWindow::screenshot() {
 void MainWindow::closeEvent(QCloseEvent* e) {
     // Settings are written at every attempt; a page may then refuse.
     for (Page* p : pages_) p->saveSettings();
+    // What could not be written is said where the user looks, before the
+    // window is gone.
+    const QStringList unsaved = station_.takeUnsavedSettings();
+    if (!unsaved.isEmpty())
+        QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"),
+                             QCoreApplication::translate("orq", "以下设置未能保存，下次启动时将使用原来的设置：") + QStringLiteral("\n\n") +
+                                 unsaved.join(QLatin1Char('\n')));
     for (Page* p : pages_)
         if (!p->closeQuery()) {
             e->ignore();

@@ -23,7 +23,7 @@ namespace {
 // The bar's labels show the record's carriage returns as line breaks.
 QString displayText(QString s) { return s.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
-QString sizeText(quint64 bytes) {
+QString recordedSizeText(quint64 bytes) {
     if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(bytes / 1024.0, 0, 'f', 1);
     return QStringLiteral("%1 MB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
 }
@@ -207,7 +207,7 @@ void StatusBar::showCapture() {
     recordButton->setChecked(on);
     recordButton->setText(on ? QCoreApplication::translate("orq", "停止录制") : QCoreApplication::translate("orq", "录制"));
     recordState->setVisible(on);
-    if (on) setTextIfChanged(recordState, QCoreApplication::translate("orq", "录制中\n%1").arg(sizeText(station_.captureBytes())));
+    if (on) setTextIfChanged(recordState, QCoreApplication::translate("orq", "录制中\n%1").arg(recordedSizeText(station_.captureBytes())));
 }
 
 void StatusBar::showReplay() {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "file_io.h"
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "chart files are written little-endian as the machine holds them");
 
 namespace orq {
@@ -163,13 +165,10 @@ bool parseChart(Source& source, WaveHistory* history, ChartFileContent* content,
 
 bool writeChartFile(const std::string& path, const WaveHistory& history, const ChartFileContent& content,
                     std::string* error) {
-    errno = 0;
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    Writer w(f.get());
+    // The chart saved before stays whole until the new one is complete.
+    FileWriter out;
+    if (!out.open(path, error)) return false;
+    Writer w(out.file());
     w.bytes(kMagic, sizeof kMagic);
     w.put<uint16_t>(kVersion);
     const ChartAppearance& a = content.appearance;
@@ -191,13 +190,13 @@ bool writeChartFile(const std::string& path, const WaveHistory& history, const C
             w.put<float>(c.y(k));
         }
     }
-    const int err = errno;
-    const bool closed = std::fclose(f.release()) == 0;
-    if (!w.ok() || !closed) {
-        *error = "cannot write " + path + ": " + std::strerror(err ? err : EIO);
+    if (!w.ok()) {
+        const int err = errno ? errno : EIO;
+        out.abandon();
+        *error = writeError(path, err);
         return false;
     }
-    return true;
+    return out.commit(error);
 }
 
 bool readChartFile(const std::string& path, WaveHistory* history, ChartFileContent* content, std::string* error) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "file_io.h"
+
 namespace orq {
 
 void ChartModel::plot(int curve, int64_t x, float y) {
@@ -25,12 +27,9 @@ bool ChartModel::read(const std::string& path, ChartFileContent* content, std::s
 
 bool writeChartCsv(const std::string& path, const WaveHistory& history, const std::vector<std::string>& titles,
                    std::string* error) {
-    errno = 0;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        *error = std::strerror(errno);
-        return false;
-    }
+    FileWriter out;
+    if (!out.open(path, error)) return false;
+    FILE* f = out.file();
     // x, then one column per curve; a row per x that any curve has, in
     // order, merged from the curves as they are stored.
     std::string line = "x";
@@ -61,10 +60,13 @@ bool writeChartCsv(const std::string& path, const WaveHistory& history, const st
         line += "\r\n";
         ok = std::fputs(line.c_str(), f) >= 0;
     }
-    const int err = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) *error = std::strerror(err ? err : EIO);
-    return ok;
+    if (!ok) {
+        const int err = errno ? errno : EIO;
+        out.abandon();
+        *error = writeError(path, err);
+        return false;
+    }
+    return out.commit(error);
 }
 
 }  // namespace orq

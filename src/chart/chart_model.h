@@ -42,8 +42,8 @@ private:
 
 // Every point of the chart as a table: x, then a column per curve headed
 // by its title, a row per x that any curve has (an empty cell where a curve
-// has no point there), CR LF line ends. False with the system's reason when
-// the file cannot be written.
+// has no point there), CR LF line ends. False with "cannot write PATH:
+// REASON"; a file it replaces stays whole then.
 bool writeChartCsv(const std::string& path, const WaveHistory& history, const std::vector<std::string>& titles,
                    std::string* error);
 

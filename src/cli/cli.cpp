@@ -79,7 +79,25 @@ size_t feedMapped(int fd, size_t chunk, Take take, AfterWindow after) {
 // multiples of `chunk`, so its pieces are exactly `chunk` bytes long. A
 // capture file (recognised by its magic) is fed record by record, as the
 // link received it.
-bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std::function<void()>& afterBlock) {
+namespace {
+volatile std::sig_atomic_t* g_stopFlag = nullptr;
+void onStopSignal(int) {
+    if (g_stopFlag) *g_stopFlag = 1;
+}
+}  // namespace
+
+void catchStopSignals(volatile std::sig_atomic_t* flag) {
+    g_stopFlag = flag;
+    struct sigaction sa = {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a read in progress returns at once
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std::function<void()>& afterBlock,
+               const volatile std::sig_atomic_t* stop) {
     const size_t block = chunk * std::max<size_t>(1, 65536 / chunk);
     std::vector<uint8_t> buf(block);
     const bool flush = !isatty(1);
@@ -110,9 +128,9 @@ bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error, const std
     feedMapped(fd, chunk, takeWindow, afterEach);
     if (failed) return false;
     for (;;) {
-        const ssize_t n = read(fd, buf.data() + head, buf.size() - head);
+        const ssize_t n = (stop && *stop) ? 0 : read(fd, buf.data() + head, buf.size() - head);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) continue;  // a stop request ends the loop at the next turn
             *error = std::strerror(errno);
             return false;
         }

@@ -1,6 +1,7 @@
 // The `orq` subcommands and the small helpers they share.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -12,10 +13,20 @@ namespace orq {
 // Strict decimal parse of a non-negative count.
 bool parseCount(const char* text, long long* out);
 
+// The pieces the input is fed in (--chunk): as a link delivers them, from a
+// byte to a megabyte.
+constexpr long long kMaxChunk = 1 << 20;
+
 // Feeds the input to the receive path as it comes, in pieces of at most
 // `chunk` bytes (see cli.cpp); `afterBlock` runs after each block read.
+// When `stop` becomes true (a signal) it stops reading, feeds what it has
+// read and returns true.
 bool feedInput(int fd, size_t chunk, Receiver& rx, std::string* error,
-               const std::function<void()>& afterBlock = nullptr);
+               const std::function<void()>& afterBlock = nullptr, const volatile std::sig_atomic_t* stop = nullptr);
+
+// Ctrl+C and a termination request set `flag` and interrupt a read in
+// progress (no restart), so a command can end its output properly.
+void catchStopSignals(volatile std::sig_atomic_t* flag);
 
 // The options that name a link: --port, --tcp, --udp.
 bool isLinkOption(const std::string& arg);

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -18,6 +17,7 @@
 #include "ini_file.h"
 
 #ifdef ORQ_WITH_LINK
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "link_cli.h"
@@ -37,8 +37,7 @@ const char kUsage[] =
 
 int usage(const std::string& msg) { return usageError("csv", msg, kUsage); }
 
-std::atomic<bool> g_interrupted{false};
-void onSignal(int) { g_interrupted = true; }
+volatile std::sig_atomic_t g_interrupted = 0;
 
 std::vector<std::string> split(const std::string& s) {
     std::vector<std::string> out;
@@ -87,7 +86,7 @@ int runCsv(int argc, char** argv) {
         } else if (a == "--rx2set") {
             if (!value(&rx2set)) return usage("--rx2set needs a file");
         } else if (a == "--chunk") {
-            if (!count(&chunk, 1, 1 << 20)) return usage("--chunk must be a whole number from 1 to 1048576");
+            if (!count(&chunk, 1, kMaxChunk)) return usage("--chunk must be a whole number from 1 to " + std::to_string(kMaxChunk));
         } else if (a == "--out") {
             if (!value(&out)) return usage("--out needs a file");
         } else if (isLinkOption(a)) {
@@ -165,7 +164,10 @@ int runCsv(int argc, char** argv) {
         CsvSession session(rx.rec);
         int status = begin(rx, session) ? 0 : 1;
         std::string err;
-        if (status == 0 && !feedInput(fd, static_cast<size_t>(chunk), rx, &err, [&] { session.flushIfDue(); })) {
+        // Ctrl+C or a termination request on a live standard input: the
+        // bytes read so far become rows, and the file ends properly.
+        catchStopSignals(&g_interrupted);
+        if (status == 0 && !feedInput(fd, static_cast<size_t>(chunk), rx, &err, [&] { session.flushIfDue(); }, &g_interrupted)) {
             std::fprintf(stderr, "orq csv: cannot read %s: %s\n", stdinput ? "standard input" : input.c_str(), err.c_str());
             status = 2;
         }
@@ -184,26 +186,34 @@ int runCsv(int argc, char** argv) {
     LinkSession s(lo);
     // Standard output may carry the file: what the link says goes to stderr.
     s.link->addLog = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); };
+    // The recording is under way before the link opens: what arrives while
+    // it opens (a UDP link waits for the board's first datagram) is rows too.
+    CsvSession session(s.rx.rec);
+    if (!begin(s.rx, session)) return end(s.rx, session, 1);
     std::string err;
     if (!s.open(&err)) {
+        s.rx.unsubscribe(session.trigger());
+        session.abandon();
         std::fprintf(stderr, "orq csv: %s\n", err.c_str());
         return 1;
     }
-    CsvSession session(s.rx.rec);
-    if (!begin(s.rx, session)) return end(s.rx, session, 1);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    catchStopSignals(&g_interrupted);
+    QElapsedTimer running;
+    running.start();
     QTimer rows, watch;
     rows.setTimerType(Qt::PreciseTimer);
     QObject::connect(&rows, &QTimer::timeout, [&] { session.writeRow(); });
     if (session.timerTriggered()) rows.start(csvTimerInterval(static_cast<int>(rate)));
     // Ctrl+C, a failed write or a lost link end the file properly.
+    // The time is checked here rather than by a timer of its own: a timer's
+    // interval cannot hold the longest --seconds in milliseconds.
     QObject::connect(&watch, &QTimer::timeout, [&] {
         session.flushIfDue();
-        if (g_interrupted || session.failed() || !s.link->Link_OK) s.app().quit();
+        if (g_interrupted || session.failed() || !s.link->Link_OK ||
+            (haveSeconds && running.elapsed() >= seconds * 1000))
+            s.app().quit();
     });
     watch.start(50);
-    if (haveSeconds) QTimer::singleShot(static_cast<int>(seconds * 1000), &s.app(), &QCoreApplication::quit);
     s.app().exec();
     int status = session.failed() ? 1 : 0;
     if (!s.link->Link_OK && !g_interrupted) {

@@ -51,7 +51,8 @@ int runDecode(int argc, char** argv) {
         if (a == "--chunk") {
             if (i + 1 >= argc) return usage("--chunk needs a number");
             long long n = 0;
-            if (!parseCount(argv[++i], &n) || n < 1) return usage("--chunk must be a whole number of at least 1");
+            if (!parseCount(argv[++i], &n) || n < 1 || n > kMaxChunk)
+                return usage("--chunk must be a whole number from 1 to " + std::to_string(kMaxChunk));
             chunk = static_cast<size_t>(n);
         } else if (a == "--hid") {
             hid = true;

@@ -66,13 +66,13 @@ int runFlash(int argc, char** argv) {
 
     FirmwareImage image;
     if (!loadFirmwareFile(file, &image, &err)) {
-        std::fprintf(stderr, "orq flash: %s\n", err.c_str());
+        std::fprintf(stderr, "orq flash: %s\n", englishText(err.c_str()).toUtf8().constData());
         return 2;
     }
     int D = 0, F = 0;
-    QString reason;
+    Reason reason;
     if (!checkUpload(image, uo, &D, &F, &reason)) {
-        std::fprintf(stderr, "orq flash: %s\n", reason.toUtf8().constData());
+        std::fprintf(stderr, "orq flash: %s\n", reason.english().toUtf8().constData());
         return 2;
     }
     std::fprintf(stderr, "orq flash: %s image, %zu bytes, CRC 0x%04X, %d frames of up to %d bytes\n",
@@ -109,7 +109,7 @@ int runFlash(int argc, char** argv) {
         case UploadOutcome::Failed:
             break;
     }
-    std::fprintf(stderr, "orq flash: %s\n", reason.toUtf8().constData());
+    std::fprintf(stderr, "orq flash: %s\n", reason.english().toUtf8().constData());
     return 1;
 }
 

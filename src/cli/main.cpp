@@ -57,7 +57,22 @@ static int runLinkHelper(char** argv) {
 }
 #endif
 
-int main(int argc, char** argv) {
+// Whatever a command printed must have reached its output: a full disk or a
+// closed pipe under standard output is a failure, said, never exit 0.
+static int outputChecked(int status) {
+    errno = 0;
+    bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int err = ok ? 0 : (errno ? errno : EIO);
+    if (std::fclose(stdout) != 0 && ok) {
+        ok = false;
+        err = errno ? errno : EIO;
+    }
+    if (ok) return status;
+    std::fprintf(stderr, "orq: cannot write the output: %s\n", std::strerror(err));
+    return status == 0 ? 1 : status;
+}
+
+static int run(int argc, char** argv) {
     if (argc < 2) {
         usage(stderr);
         return 2;
@@ -85,3 +100,5 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 2;
 }
+
+int main(int argc, char** argv) { return outputChecked(run(argc, argv)); }

@@ -25,7 +25,7 @@ int usage(const std::string& msg) { return usageError("pid", msg, kUsage); }
 
 bool readPidFile(const std::string& path, PidValues* out, std::string* error) {
     std::string text;
-    if (readWholeFile(path, &text, error) != ReadResult::Ok) return false;
+    if (readWholeFile(path, &text, error, kMaxPidFileSize) != ReadResult::Ok) return false;
     if (!parsePidText(text, out, error)) {
         *error = path + " " + *error;
         return false;

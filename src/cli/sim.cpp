@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -110,18 +112,33 @@ double nowSeconds() {
 // only checks that the file can be played.
 int runReplay(int fd, const std::string& file, long baud) {
     stopOnSignals();  // so that the terminal's link is removed at the end
-    FILE* raw = std::fopen(file.c_str(), "rb");
-    uint8_t head[6];
     CaptureReader reader;
     std::string error;
-    if (!raw) {
+    // Only a file can be played: its size gives the raw stream's end and a
+    // capture's records their place.
+    struct stat st {};
+    FILE* raw = nullptr;
+    if (stat(file.c_str(), &st) != 0)
         error = "cannot read " + file + ": " + std::strerror(errno);
-    } else if (isCapture(head, std::fread(head, 1, sizeof head, raw))) {
-        std::fclose(raw);
-        raw = nullptr;
-        reader.open(file, &error);
-    } else {
-        std::rewind(raw);  // raw bytes, from the first
+    else if (S_ISDIR(st.st_mode))
+        error = file + " is a folder, not a capture or a file of bytes";
+    else if (!S_ISREG(st.st_mode))
+        error = file + (S_ISFIFO(st.st_mode) ? " is a pipe" : S_ISCHR(st.st_mode) ? " is a device" : " is not a regular file") +
+                ", not a capture or a file of bytes";
+    else if (st.st_size == 0)
+        error = file + " is empty: there is nothing to play";
+    uint8_t head[6];
+    if (error.empty()) {
+        raw = std::fopen(file.c_str(), "rb");
+        if (!raw) {
+            error = "cannot read " + file + ": " + std::strerror(errno);
+        } else if (isCapture(head, std::fread(head, 1, sizeof head, raw))) {
+            std::fclose(raw);
+            raw = nullptr;
+            reader.open(file, &error);
+        } else {
+            std::rewind(raw);  // raw bytes, from the first
+        }
     }
     if (!error.empty()) {
         std::fprintf(stderr, "orq sim: %s\n", error.c_str());
@@ -165,7 +182,11 @@ int runReplay(int fd, const std::string& file, long baud) {
             put(chunk.data(), chunk.size());
         }
     }
-    if (reader.truncated()) std::fprintf(stderr, "orq sim: the capture ends with a record cut short; it is skipped\n");
+    if (reader.truncated() && reader.cutShort())
+        std::fprintf(stderr, "orq sim: the capture ends with a record cut short at byte %ld; it is skipped\n", reader.faultAt());
+    else if (reader.truncated())
+        std::fprintf(stderr, "orq sim: the capture is damaged at byte %ld (a record that cannot be); nothing after it is played\n",
+                     reader.faultAt());
     std::fprintf(stderr, "orq sim: replay done\n");
     std::fflush(stderr);
     if (raw) std::fclose(raw);
@@ -240,6 +261,26 @@ int runNetSim(const sim::SimOptions& opt, int tcpPort, int udpPort) {
     return 0;
 }
 
+// Whether `path` is free for a link to our pseudo-terminal: nothing there,
+// or a link to a pseudo-terminal (one an earlier run left behind).
+bool isPtyLink(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode)) return false;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    return n > 0 && std::string(target, static_cast<size_t>(n)).rfind("/dev/pts/", 0) == 0;
+}
+
+// Removes the link at `path` if it still points at `name`: whatever another
+// program put there since stays.
+void removeLinkTo(const std::string& path, const std::string& name) {
+    if (path.empty() || name.empty()) return;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, static_cast<size_t>(n)) == name) unlink(path.c_str());
+}
+
 }  // namespace
 
 int runSim(int argc, char** argv) {
@@ -310,11 +351,14 @@ int runSim(int argc, char** argv) {
     if (ends != 1) return usage("give one of --pty, --port DEVICE, --tcp PORT or --udp PORT");
     if (!replay.empty() && !pty) return usage("--replay plays into a pseudo-terminal: give --pty");
     if (!ptyLink.empty() && !pty) return usage("--pty-link needs --pty");
+    if (!ptyLink.empty() && !isPtyLink(ptyLink))
+        return usage("--pty-link " + ptyLink + ": something else is there (not a link to a pseudo-terminal); choose another path");
     if (!replay.empty() && runReplay(-1, replay, opt.baud) != 0) return 2;
     if (tcpPort || udpPort) return runNetSim(opt, static_cast<int>(tcpPort), static_cast<int>(udpPort));
 
     int fd = -1;
     int slaveKeep = -1;
+    std::string ptyName;
     if (pty) {
         fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
@@ -322,6 +366,7 @@ int runSim(int argc, char** argv) {
             return 1;
         }
         const char* name = ptsname(fd);
+        ptyName = name;
         // Holding the other end open keeps the terminal alive between
         // clients and lets it be set to raw mode before anyone opens it.
         slaveKeep = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -330,7 +375,9 @@ int runSim(int argc, char** argv) {
             return 1;
         }
         if (!ptyLink.empty()) {
-            // A path that stays the same however often the simulator restarts.
+            // A path that stays the same however often the simulator
+            // restarts: a link to a pseudo-terminal left by an earlier run
+            // is replaced (anything else was refused above).
             unlink(ptyLink.c_str());
             if (symlink(name, ptyLink.c_str()) != 0) {
                 std::fprintf(stderr, "orq sim: cannot link %s: %s\n", ptyLink.c_str(), std::strerror(errno));
@@ -341,7 +388,7 @@ int runSim(int argc, char** argv) {
         std::fflush(stdout);
         if (!replay.empty()) {
             const int rc = runReplay(fd, replay, opt.baud);
-            if (!ptyLink.empty()) unlink(ptyLink.c_str());
+            removeLinkTo(ptyLink, name);
             return rc;
         }
     } else {
@@ -415,7 +462,7 @@ int runSim(int argc, char** argv) {
     }
     if (slaveKeep >= 0) close(slaveKeep);
     close(fd);
-    if (!ptyLink.empty()) unlink(ptyLink.c_str());
+    removeLinkTo(ptyLink, ptyName);
     return 0;
 }
 

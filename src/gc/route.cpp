@@ -103,20 +103,6 @@ bool loadWpl(const std::string& path, Route* out, std::string* error) {
     return true;
 }
 
-bool saveWpl(const std::string& path, const Route& r, std::string* error) {
-    const std::string text = formatWpl(r);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int err = errno;
-    if (std::fclose(f) != 0 || !ok) {
-        *error = "cannot write " + path + ": " + std::strerror(ok ? errno : err);
-        return false;
-    }
-    return true;
-}
+bool saveWpl(const std::string& path, const Route& r, std::string* error) { return replaceFile(path, formatWpl(r), error); }
 
 }  // namespace orq::gc

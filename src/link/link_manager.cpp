@@ -40,8 +40,9 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
     connect(tr, &Transport::received, this, &LinkManager::feed);
     connect(tr, &Transport::lost, this, &LinkManager::onLost);
     if (auto* replay = qobject_cast<ReplayTransport*>(tr))
-        connect(replay, &ReplayTransport::finished, this, [this](qint64 bytes, double seconds) {
+        connect(replay, &ReplayTransport::finished, this, [this, replay](qint64 bytes, double seconds) {
             addLog(QCoreApplication::translate("orq", "回放结束：%1 字节，用时 %2 秒").arg(bytes).arg(seconds, 0, 'f', 3));
+            if (!replay->damage().isEmpty()) addLog(replay->damage());
         });
     if (tr->opensInBackground()) {
         connect(tr, &Transport::opened, this, [this, tr] {

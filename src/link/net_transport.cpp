@@ -6,9 +6,14 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+
+#include "errors.h"
+#include "file_io.h"
 
 namespace orq {
 
@@ -197,20 +202,25 @@ bool ReplayTransport::open(QString* error) {
         return false;
     };
     if (path_.isEmpty()) return refuse(QCoreApplication::translate("orq", "没有选择回放文件"));
-    const QFileInfo info(path_);
-    if (info.isDir()) return refuse(QCoreApplication::translate("orq", "%1 是一个文件夹，不是回放文件").arg(path_));
-    if (info.exists() && info.size() == 0) return refuse(QCoreApplication::translate("orq", "%1 是空文件，没有可回放的数据").arg(path_));
     const std::string path = path_.toLocal8Bit().toStdString();
+    // Only a file can be played: its size gives a raw stream's length and a
+    // capture's records their places for seeking.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return refuse(localizedError(readError(path, errno)));
+    if (S_ISDIR(st.st_mode)) return refuse(QCoreApplication::translate("orq", "%1 是一个文件夹，不是回放文件").arg(path_));
+    if (S_ISFIFO(st.st_mode)) return refuse(QCoreApplication::translate("orq", "%1 是一个管道，不是回放文件").arg(path_));
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return refuse(QCoreApplication::translate("orq", "%1 是一个设备，不是回放文件").arg(path_));
+    if (!S_ISREG(st.st_mode)) return refuse(QCoreApplication::translate("orq", "%1 不是普通文件，不能回放").arg(path_));
+    if (st.st_size == 0) return refuse(QCoreApplication::translate("orq", "%1 是空文件，没有可回放的数据").arg(path_));
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        return refuse(QCoreApplication::translate("orq", "无法读取 %1：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    if (!f) return refuse(localizedError(readError(path, errno)));
     uint8_t head[6] = {};
     capture_ = orq::isCapture(head, std::fread(head, 1, sizeof head, f));
     if (capture_) {
         std::fclose(f);
         std::string why;
-        if (!reader_.open(path, &why)) return refuse(QCoreApplication::translate("orq", "无法回放：") + QString::fromStdString(why));
+        if (!reader_.open(path, &why)) return refuse(QCoreApplication::translate("orq", "无法回放：") + localizedError(why));
         // The length, and where every 64th record starts, for seeking.
         index_.clear();
         uint64_t us = 0;
@@ -222,6 +232,12 @@ bool ReplayTransport::open(QString* error) {
             duration_ = static_cast<qint64>(us);
             at = reader_.tell();
         }
+        // What stops the records short is said when the replay gets there.
+        damage_.clear();
+        if (reader_.truncated())
+            damage_ = reader_.cutShort()
+                          ? QCoreApplication::translate("orq", "回放文件在第 %1 字节处中断（录制时程序被中止？），其后没有数据").arg(reader_.faultAt())
+                          : QCoreApplication::translate("orq", "回放文件在第 %1 字节处损坏，其后的数据无法回放").arg(reader_.faultAt());
         reader_.seek(static_cast<long>(kCaptureHeaderSize));
     } else {
         raw_ = f;

@@ -109,6 +109,10 @@ public:
     // Goes to a point (0..1 of the length) and plays on from there.
     void seek(double fraction);
     QString fileName() const;
+    // Why the records of a capture stop before its end (a record cut short
+    // by a crash, a damaged file), said in the window's language; empty for
+    // a whole file.
+    QString damage() const { return damage_; }
 
 signals:
     void finished(qint64 bytes, double seconds);
@@ -119,6 +123,7 @@ private:
     bool nextRecord();
 
     QString path_;
+    QString damage_;
     int speed_;
     qint32 rawBaud_;
     bool open_ = false, capture_ = false, paused_ = false, ended_ = false;

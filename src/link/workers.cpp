@@ -56,21 +56,23 @@ bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields
 }
 
 bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* bytesPerFrame, int* frames,
-                 QString* reason) {
+                 Reason* reason) {
     if (image.data.empty()) {
-        *reason = QCoreApplication::translate("orq", text::kLoadFirmwareFirst);
+        *reason = Reason(text::kLoadFirmwareFirst);
         return false;
     }
     const int D = firmwareBytesPerFrame(opt.frameKind, opt.customFrameLen);
     if (D <= 0) {
         *reason = opt.frameKind == kFrameKindCustom
-                      ? QCoreApplication::translate("orq", "自定义帧长度必须在%1到%2之间").arg(kMinCustomFrameLen).arg(kMaxCustomFrameLen)
-                      : QCoreApplication::translate("orq", "无效的连接方式：%1").arg(opt.frameKind);
+                      ? Reason(QT_TRANSLATE_NOOP("orq", "自定义帧长度必须在%1到%2之间"),
+                               {QString::number(kMinCustomFrameLen), QString::number(kMaxCustomFrameLen)})
+                      : Reason(QT_TRANSLATE_NOOP("orq", "无效的连接方式：%1"), {QString::number(opt.frameKind)});
         return false;
     }
     const size_t F = (image.data.size() + static_cast<size_t>(D) - 1) / static_cast<size_t>(D);
     if (F > 65535) {
-        *reason = QCoreApplication::translate("orq", "固件太大：按每帧%1字节需要%2帧，帧序号最多65535帧，请选择更大的帧长度").arg(D).arg(F);
+        *reason = Reason(QT_TRANSLATE_NOOP("orq", "固件太大：按每帧%1字节需要%2帧，帧序号最多65535帧，请选择更大的帧长度"),
+                         {QString::number(D), QString::number(F)});
         return false;
     }
     *bytesPerFrame = D;
@@ -80,19 +82,19 @@ bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* byte
 
 UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
                                 const std::function<void(int)>& progress, const std::atomic<bool>& stop,
-                                QString* reason) {
+                                Reason* reason) {
     auto log = [&](const char* s) { link.addLog(QCoreApplication::translate("orq", s)); };
     constexpr UploadOutcome failed = UploadOutcome::Failed;
     int D = 0, F = 0;
     if (!checkUpload(image, opt, &D, &F, reason)) return failed;
-    const QString stopped = QCoreApplication::translate("orq", "升级已停止");
+    const Reason stopped(QT_TRANSLATE_NOOP("orq", "升级已停止"));
     AckMailboxes& ack = link.receiver().ack;
 
     log(text::kSync);
     if (!link.LinkSendCheck(buildIapEnter(), 5, &stop)) {
         if (stop) return *reason = stopped, failed;
         log(text::kSyncFailed);
-        *reason = QCoreApplication::translate("orq", text::kSyncFailed);
+        *reason = Reason(text::kSyncFailed);
         return failed;
     }
 
@@ -104,7 +106,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
     if (!LinkManager::waitEvent(ack.Event_IAPCommand, link.eraseWaitMs, &stop)) {
         if (stop) return *reason = stopped, failed;
         log(text::kEraseTimeout);
-        *reason = QCoreApplication::translate("orq", text::kEraseTimeout);
+        *reason = Reason(text::kEraseTimeout);
         return failed;
     }
     ack.Event_IAPCommand.reset();
@@ -113,7 +115,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
     } else if (ack.Data_IAPCommand.load() == iap_reply::ERASE_DONE && ack.Data_IAPCommand_Data1.load() == 0) {
         // Writing over a chip that was not erased cannot succeed.
         log(text::kEraseFailed);
-        *reason = QCoreApplication::translate("orq", text::kEraseFailed);
+        *reason = Reason(text::kEraseFailed);
         return failed;
     } else {
         log(text::kCommError);
@@ -137,7 +139,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
             if (stop) return *reason = stopped, failed;
             if (++failures >= 2) {
                 log(text::kCommError);
-                *reason = QCoreApplication::translate("orq", text::kCommError);
+                *reason = Reason(text::kCommError);
                 return failed;
             }
         }
@@ -150,7 +152,7 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
     for (int i = 0; i < 3; ++i) sent = link.LinkSend(end) && sent;
     if (!sent || !link.Link_OK) {
         log(text::kCommError);
-        *reason = QCoreApplication::translate("orq", "%1（结束帧未能发出）").arg(QCoreApplication::translate("orq", text::kCommError));
+        *reason = Reason(QT_TRANSLATE_NOOP("orq", "通信出错，结束帧未能发出，请检查连接！"));
         return failed;
     }
     // Up to one attempt's time for the bootloader's verdict; other replies
@@ -169,14 +171,14 @@ UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, c
         if (!link.Link_OK) {
             // The board went away before it could say anything.
             log(text::kCommError);
-            *reason = QCoreApplication::translate("orq", "%1（等待校验结果时连接断开）").arg(QCoreApplication::translate("orq", text::kCommError));
+            *reason = Reason(QT_TRANSLATE_NOOP("orq", "通信出错，等待校验结果时连接断开，请检查连接！"));
             return failed;
         }
     }
     if (progress) progress(0);
     if (verdict == 0) {
         log(text::kVerifyFailed);
-        *reason = QCoreApplication::translate("orq", text::kVerifyFailed);
+        *reason = Reason(text::kVerifyFailed);
         return failed;
     }
     log(text::kUpgradeDone);

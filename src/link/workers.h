@@ -14,6 +14,7 @@
 
 #include "firmware.h"
 #include "link_manager.h"
+#include "reason.h"
 
 namespace orq {
 
@@ -42,11 +43,11 @@ enum class UploadOutcome { Failed, Verified, Unconfirmed };
 // why.
 UploadOutcome runFirmwareUpload(LinkManager& link, const FirmwareImage& image, const UploadOptions& opt,
                                 const std::function<void(int)>& progress, const std::atomic<bool>& stop,
-                                QString* reason);
+                                Reason* reason);
 
 // Checks what can be checked before anything is sent.
 bool checkUpload(const FirmwareImage& image, const UploadOptions& opt, int* bytesPerFrame, int* frames,
-                 QString* reason);
+                 Reason* reason);
 
 // A worker thread with a stop request. Stopping never blocks: the thread
 // ends at its next check, and its object is kept until it has.

@@ -30,10 +30,13 @@ std::string captureHeaderFault(const uint8_t* head, size_t n) {
     return {};
 }
 
-bool CaptureWriter::open(const std::string& path, uint64_t start, std::string* error) {
+bool CaptureWriter::open(const std::string& path, uint64_t start, std::string* error, bool* exists) {
     close();
-    file_ = std::fopen(path.c_str(), "wb");
+    error_.clear();
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "wbx");
     if (!file_) {
+        if (exists) *exists = errno == EEXIST;
         *error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -74,9 +77,13 @@ bool CaptureWriter::flush() {
     return false;
 }
 
-void CaptureWriter::close() {
-    if (file_) std::fclose(file_);
+bool CaptureWriter::close() {
+    if (!file_) return error_.empty();
+    errno = 0;
+    const bool ok = std::fclose(file_) == 0;
     file_ = nullptr;
+    if (!ok && error_.empty()) error_ = "cannot write " + path_ + ": " + std::strerror(errno ? errno : EIO);
+    return ok;
 }
 
 bool CaptureStream::push(const uint8_t* data, size_t len, const Record& record, std::string* error) {
@@ -128,7 +135,7 @@ bool CaptureReader::open(const std::string& path, std::string* error) {
         *error = path + ": " + fault;
     } else {
         start_ = getLe(head + 8, 8);
-        truncated_ = false;
+        truncated_ = cutShort_ = false;
         at_ = end_ = 0;
         bufPos_ = static_cast<long>(kCaptureHeaderSize);
         return true;
@@ -163,12 +170,15 @@ bool CaptureReader::fill(size_t need) {
 bool CaptureReader::next(uint64_t* us, const uint8_t** data, size_t* len) {
     if (!file_) return false;
     if (!fill(kCaptureRecordHead)) {
-        truncated_ = end_ > at_;
+        truncated_ = cutShort_ = end_ > at_;
+        faultAt_ = tell();
         return false;
     }
     const uint64_t n = getLe(buf_.data() + at_ + 8, 4);
     if (n > kCaptureMaxChunk || !fill(kCaptureRecordHead + static_cast<size_t>(n))) {
         truncated_ = true;
+        cutShort_ = n <= kCaptureMaxChunk;
+        faultAt_ = tell();
         return false;
     }
     *us = getLe(buf_.data() + at_, 8);
@@ -187,7 +197,7 @@ bool CaptureReader::next(uint64_t* us, std::vector<uint8_t>* chunk) {
 }
 
 bool CaptureReader::seek(long offset) {
-    truncated_ = false;
+    truncated_ = cutShort_ = false;
     at_ = end_ = 0;
     bufPos_ = offset;
     return file_ && std::fseek(file_, offset, SEEK_SET) == 0;

@@ -35,14 +35,19 @@ std::string captureHeaderFault(const uint8_t* head, size_t n);
 class CaptureWriter {
 public:
     ~CaptureWriter() { close(); }
-    // Creates (replaces) the file. False with the reason.
-    bool open(const std::string& path, uint64_t startUsSinceEpoch, std::string* error);
+    // Creates the file; one that is already there is never replaced: false,
+    // with `exists` set when that was the reason.
+    bool open(const std::string& path, uint64_t startUsSinceEpoch, std::string* error, bool* exists = nullptr);
     // One chunk `usAfterStart` microseconds after the start. False (and the
     // file closed) when it cannot be written.
     bool write(uint64_t usAfterStart, const uint8_t* data, size_t len);
     // Hands what is buffered to the file.
     bool flush();
-    void close();
+    // Ends the file; false (error() says why) when what was buffered could
+    // not be written.
+    bool close();
+    // A write or a flush failed: the file is closed, error() says why.
+    bool failed() const { return !error_.empty(); }
     bool isOpen() const { return file_ != nullptr; }
     uint64_t bytesWritten() const { return written_; }
     const std::string& error() const { return error_; }
@@ -90,6 +95,11 @@ public:
     // next() or seek().
     bool next(uint64_t* us, const uint8_t** data, size_t* len);
     bool truncated() const { return truncated_; }
+    // Where the record that stopped the reading starts (when truncated()),
+    // and whether the file just ended inside it (a crash while recording)
+    // rather than holding a length no record can have (a damaged file).
+    long faultAt() const { return faultAt_; }
+    bool cutShort() const { return cutShort_; }
     // Offset of the next record, and going back to one.
     long tell() const { return bufPos_ + static_cast<long>(at_); }
     bool seek(long offset);
@@ -100,7 +110,8 @@ private:
 
     FILE* file_ = nullptr;
     uint64_t start_ = 0;
-    bool truncated_ = false;
+    bool truncated_ = false, cutShort_ = false;
+    long faultAt_ = 0;
     // Records are read from the file in large blocks.
     std::vector<uint8_t> buf_;
     size_t at_ = 0, end_ = 0;

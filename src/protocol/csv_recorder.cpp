@@ -115,11 +115,11 @@ bool CsvRecorder::start(const std::string& path, std::vector<int> columns, std::
                   columns.end());
     columns_ = std::move(columns);
     toStdout_ = path == "-";
-    if (!toStdout_) std::remove(path.c_str());  // a failure shows at the create below
-    file_ = toStdout_ ? stdout : std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        *error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
+    if (toStdout_) {
+        file_ = stdout;
+    } else {
+        if (!out_.open(path, error)) return false;
+        file_ = out_.file();
     }
     // Rows reach the file in blocks; the flush every second bounds what a
     // crash can take.
@@ -140,9 +140,11 @@ bool CsvRecorder::start(const std::string& path, std::vector<int> columns, std::
 }
 
 bool CsvRecorder::close() {
-    const bool ok = toStdout_ ? std::fflush(file_) == 0 : std::fclose(file_) == 0;
+    if (!file_) return true;
     file_ = nullptr;
-    return ok;
+    if (toStdout_) return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    std::string ignored;
+    return out_.commit(&ignored);
 }
 
 void CsvRecorder::fail(const char* what) {
@@ -184,16 +186,23 @@ void CsvRecorder::flushIfDue() {
     if (std::fflush(file_) != 0) fail("cannot write");
 }
 
+void CsvRecorder::abandon() {
+    if (!file_) return;
+    file_ = nullptr;
+    if (!toStdout_) out_.abandon();
+}
+
 bool CsvRecorder::stop(std::string* error) {
     if (!file_) {
         if (failed()) *error = failure_;
         return !failed();
     }
+    errno = 0;
     const bool ok = std::fwrite("\r\n", 1, 2, file_) == 2 && std::fflush(file_) == 0;
-    const int err = errno;
+    const int err = errno ? errno : EIO;
     const bool closed = close();
     if (ok && closed) return true;
-    failure_ = "cannot write " + path_ + ": " + std::strerror(ok ? errno : err);
+    failure_ = writeError(path_, ok ? (errno ? errno : EIO) : err);
     *error = failure_;
     return false;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "record.h"
 
 namespace orq {
@@ -36,9 +37,13 @@ class CsvRecorder {
 public:
     ~CsvRecorder();
 
-    // Replaces the file at `path` ("-": standard output) with the three leading lines for these
-    // columns (indexes into the 32, in any order: they are written in the
-    // file's order). False with the reason when it cannot be written.
+    // Starts a file at `path` ("-": standard output) with the three leading
+    // lines for these columns (indexes into the 32, in any order: they are
+    // written in the file's order). Nothing at `path` is removed: a new file
+    // is written in place, a device or a pipe is written into, an existing
+    // file is replaced only when the recording ends (written beside it
+    // until then), a folder is refused. False with the reason when it
+    // cannot be written.
     bool start(const std::string& path, std::vector<int> columns, std::string* error);
     // One row of the current values (WriteDataToCSV). A failed write ends
     // the recording: failed() then holds the reason.
@@ -49,8 +54,15 @@ public:
     // Ends the file with its empty last line and closes it. False with the
     // reason when the end could not be written.
     bool stop(std::string* error);
+    // Gives the recording up before it began for real (the link it was to
+    // record never opened): the file it made goes, a file it was to replace
+    // stays as it was.
+    void abandon();
 
     bool recording() const { return file_ != nullptr; }
+    // Where the rows are going now: `path`, or the file beside it that
+    // takes its place at the end.
+    const std::string& writingPath() const { return out_.writingPath(); }
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
     uint64_t rows() const { return rows_; }
@@ -61,6 +73,7 @@ private:
     bool close();
 
     FILE* file_ = nullptr;
+    FileWriter out_{FileWriter::Mode::Stream};
     bool toStdout_ = false;
     std::string path_;
     std::vector<int> columns_;

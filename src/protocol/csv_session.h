@@ -35,6 +35,11 @@ public:
     void flushIfDue() { recorder_.flushIfDue(); }
     // Ends the file. False with the reason when its end could not be written.
     bool stop(std::string* error);
+    // Gives up before anything was recorded (see CsvRecorder::abandon).
+    void abandon() {
+        trigger_.enabled = false;
+        recorder_.abandon();
+    }
 
     bool recording() const { return trigger_.enabled; }
     bool timerTriggered() const;

@@ -36,7 +36,7 @@ bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, std::st
 
 bool loadFirmwareFile(const std::string& path, FirmwareImage* out, std::string* error) {
     std::vector<uint8_t> bytes;
-    if (readWholeFile(path, &bytes, error) != ReadResult::Ok) return false;
+    if (readWholeFile(path, &bytes, error, kMaxFirmwareFileSize) != ReadResult::Ok) return false;
     return parseFirmware(bytes, out, error);
 }
 

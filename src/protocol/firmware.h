@@ -29,6 +29,9 @@ bool loadFirmwareFile(const std::string& path, FirmwareImage* out, std::string* 
 constexpr int kFrameKindCustom = 4;
 constexpr int kMinCustomFrameLen = 10;
 constexpr int kMaxCustomFrameLen = 260;  // LEN = n + 2 must fit in one byte
+// The most a firmware file can hold: 65535 numbered frames of the largest
+// kind, behind a header. A larger file is refused by its size, unread.
+constexpr size_t kMaxFirmwareFileSize = size_t{65535} * (kMaxCustomFrameLen - 7) + kFirmwareHeaderSize;
 const char* frameKindCaption(int kind);  // items 0..4
 // Image bytes per frame (D); 0 for an invalid kind or custom length.
 int firmwareBytesPerFrame(int kind, int customFrameLen);

@@ -127,9 +127,29 @@ std::string oneLine(const std::string& value) {
 
 }  // namespace
 
+namespace {
+
+// Settings files are text: a zero byte, or more than a few control
+// characters, say the file is something else (a binary written over it, a
+// disk error), which then gives the defaults and is said.
+bool looksLikeText(const std::string& t) {
+    size_t controls = 0;
+    for (unsigned char c : t) {
+        if (c == 0) return false;
+        if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f') ++controls;
+    }
+    return controls * 100 <= t.size();
+}
+
+}  // namespace
+
 ReadResult IniFile::load(const std::string& path, std::string* error) {
     std::string text;
-    const ReadResult r = readWholeFile(path, &text, error, kMaxFileSize);
+    ReadResult r = readWholeFile(path, &text, error, kMaxFileSize);
+    if (r == ReadResult::Ok && !looksLikeText(text)) {
+        if (error) *error = "cannot read " + path + ": not a text file";
+        r = ReadResult::Failed;
+    }
     if (r != ReadResult::Ok) text.clear();
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     parse(std::move(text));
@@ -137,18 +157,11 @@ ReadResult IniFile::load(const std::string& path, std::string* error) {
 }
 
 bool IniFile::save(const std::string& path, std::string* error) const {
-    errno = 0;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    const std::string t = text();
-    const bool ok = std::fwrite(t.data(), 1, t.size(), f) == t.size() && std::fflush(f) == 0;
-    const int err = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!(ok && closed) && error) *error = std::strerror(err ? err : EIO);
-    return ok && closed;
+    std::string why;
+    if (replaceFile(path, text(), &why)) return true;
+    // The caller names the file; the reason is what follows it.
+    if (error) *error = why.substr(why.rfind(": ") + 2);
+    return false;
 }
 
 void IniFile::parse(std::string text) {

@@ -21,15 +21,18 @@ namespace orq {
 
 class IniFile {
 public:
-    // Settings files beyond this size are refused rather than loaded.
-    static constexpr size_t kMaxFileSize = size_t{16} << 20;
+    // Settings files beyond this size are refused rather than loaded: the
+    // largest the station writes (RX2SET.INI) is under 16 KiB, and every
+    // page reads its file at start.
+    static constexpr size_t kMaxFileSize = size_t{1} << 20;
 
     // Reads the file. A missing file leaves the store empty and returns
     // Missing (callers then see their defaults, silently). A file that
-    // cannot be read or is too large leaves it empty too and returns Failed
-    // with the reason in `error`.
+    // cannot be read, is too large or is not text leaves it empty too and
+    // returns Failed with the reason in `error`.
     ReadResult load(const std::string& path, std::string* error = nullptr);
-    // Writes the whole store; false with the reason when it cannot.
+    // Writes the whole store in place of the file (never leaving it cut);
+    // false with the reason when it cannot, and the file as it was.
     bool save(const std::string& path, std::string* error = nullptr) const;
 
     void parse(std::string text);

@@ -13,6 +13,9 @@ namespace orq {
 
 PidValues noPidValues();  // every value 65535
 
+// A PID file is a few hundred bytes; anything beyond this is refused unread.
+constexpr size_t kMaxPidFileSize = size_t{1} << 20;
+
 // Filled by PID reports: report k carries groups 3k - 2 .. 3k. Values are
 // the device's raw unsigned 16-bit numbers, so what was written reads back
 // unchanged (65535 included).

@@ -18,6 +18,8 @@
 
 #include "commands.h"
 #include "documents.h"
+#include "errors.h"
+#include "file_io.h"
 #include "frames.h"
 
 namespace orq {
@@ -77,8 +79,12 @@ bool Station::recordFresh() const {
 
 void Station::loadSettingsFile(IniFile& ini, const QString& fileName) {
     std::string error;
-    if (ini.load(dataPath(fileName).toStdString(), &error) == ReadResult::Failed)
-        AddLog(QCoreApplication::translate("orq", "设置文件未能读取，使用默认设置：%1").arg(QString::fromStdString(error)));
+    const QString path = dataPath(fileName);
+    if (ini.load(path.toStdString(), &error) != ReadResult::Failed) return;
+    // Several pages read one file: said once.
+    if (unreadable_.contains(path)) return;
+    unreadable_ << path;
+    AddLog(QCoreApplication::translate("orq", "设置文件未能读取，使用默认设置：%1").arg(localizedError(error)));
 }
 
 bool Station::saveSettingsFile(const IniFile& ini, const QString& fileName) {
@@ -90,8 +96,9 @@ bool Station::saveSettingsFile(const IniFile& ini, const QString& fileName) {
     }
     if (!unsaved_.contains(path)) {
         unsaved_ << path;
-        const QString line = QCoreApplication::translate("orq", "无法保存设置文件 %1：%2").arg(path, QString::fromStdString(error));
+        const QString line = QCoreApplication::translate("orq", "无法保存设置文件 %1：%2").arg(path, localizedError(error));
         AddLog(line);
+        newlyUnsaved_ << line;
         std::fprintf(stderr, "orq-station: %s\n", line.toUtf8().constData());
     }
     return false;
@@ -111,6 +118,8 @@ void Station::tick() {
         }
         tickLast_ = now;
     }
+    // A capture whose write failed (a full disk) ends at once, and says so.
+    if (captureOn_ && capture_.writer.failed()) stopCapture();
     // Whether frames come is judged per tick: a clock read per frame would
     // cost more than the frame.
     if (rx_.framesAccepted != framesAtTick_) {
@@ -122,10 +131,7 @@ void Station::tick() {
     if (ticks_ % (1000 / kRefreshMs) == 0) {
         // Once a second: what the capture holds goes to disk, and a lost
         // adapter is looked for.
-        if (capturing() && !capture_.writer.flush()) {
-            AddLog(QCoreApplication::translate("orq", "录制已停止：%1").arg(QString::fromStdString(capture_.writer.error())));
-            stopCapture();
-        }
+        if (capturing()) capture_.writer.flush();
         if (waiting_) tryReconnect();
     }
     emit refreshTick();
@@ -235,13 +241,12 @@ void Station::OpenWebLink(const QString& address) {
 bool Station::ExtractResAndRUN(const QString& resource, const QString& fileName, QString* error) {
     QFile in(documentResourcePath(resource));
     const QString path = dataPath(fileName);
-    QFile out(path);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(in.readAll()) < 0) {
-        if (error) *error = QCoreApplication::translate("orq", "无法写入文件 %1：%2").arg(path, out.errorString());
+    std::string why;
+    if (!in.open(QIODevice::ReadOnly)) why = "cannot read " + resource.toStdString() + ": " + in.errorString().toStdString();
+    if (!why.empty() || !replaceFile(path.toLocal8Bit().toStdString(), in.readAll().toStdString(), &why)) {
+        if (error) *error = localizedError(why);
         return false;
     }
-    out.close();
     // Opened a second later without holding up the window.
     QTimer::singleShot(1000, this, [path] {
         if (QFile::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -265,13 +270,13 @@ bool Station::startPidWrite(std::function<PidValues()> values) {
 }
 
 bool Station::startUpload(std::shared_ptr<const FirmwareImage> image, const UploadOptions& opt,
-                          std::function<void(int)> progress, std::function<void(UploadOutcome, QString)> done) {
+                          std::function<void(int)> progress, std::function<void(UploadOutcome, Reason)> done) {
     if (!link_.Link_OK) return false;
     rx_.ack.Event_GetCheck.reset();
     LinkManager& link = link_;
     uploadWorker_.start([image = std::move(image), opt, progress = std::move(progress), done = std::move(done),
                          &link](const std::atomic<bool>& stop) {
-        QString why;
+        Reason why;
         const UploadOutcome outcome = runFirmwareUpload(link, *image, opt, progress, stop, &why);
         done(outcome, why);
     });
@@ -299,13 +304,22 @@ bool Station::openRoutePlanner(QString* error) {
 bool Station::startCapture(QString* error) {
     if (capturing()) return true;
     const QDateTime now = QDateTime::currentDateTime();
-    capturePath_ = dataPath(now.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss'.orqcap'")));
+    const QString stem = dataPath(now.toString(QStringLiteral("'capture-'yyyyMMdd-HHmmss")));
     std::string why;
-    if (!capture_.writer.open(capturePath_.toLocal8Bit().toStdString(), static_cast<uint64_t>(now.toMSecsSinceEpoch()) * 1000, &why)) {
-        *error = QString::fromStdString(why);
-        return false;
+    // Two captures in one second each get a file of their own.
+    for (int n = 1;; ++n) {
+        capturePath_ = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".orqcap");
+        bool exists = false;
+        if (capture_.writer.open(capturePath_.toLocal8Bit().toStdString(), static_cast<uint64_t>(now.toMSecsSinceEpoch()) * 1000,
+                                 &why, &exists))
+            break;
+        if (!exists || n >= 100) {
+            *error = localizedError(why);
+            return false;
+        }
     }
     capture_.clock.start();
+    captureOn_ = true;
     rx_.subscribeChunks(&capture_);
     AddLog(QCoreApplication::translate("orq", "开始录制：%1").arg(capturePath_));
     emit captureChanged(true);
@@ -313,12 +327,18 @@ bool Station::startCapture(QString* error) {
 }
 
 void Station::stopCapture() {
-    if (!capture_.writer.isOpen() && capturePath_.isEmpty()) return;
+    if (!captureOn_) return;
+    captureOn_ = false;
     rx_.unsubscribeChunks(&capture_);
-    const bool was = capture_.writer.isOpen();
     const quint64 bytes = capture_.writer.bytesWritten();
-    capture_.writer.close();
-    if (was) AddLog(QCoreApplication::translate("orq", "录制结束：%1（%2 字节）").arg(capturePath_).arg(bytes));
+    // A write that failed ended the file already; what was written before
+    // it stays.
+    if (capture_.writer.close() && !capture_.writer.failed())
+        AddLog(QCoreApplication::translate("orq", "录制结束：%1（%2 字节）").arg(capturePath_).arg(bytes));
+    else
+        AddLog(QCoreApplication::translate("orq", "录制已停止：%1；此前录下的 %2 字节保留在文件中")
+                   .arg(localizedError(capture_.writer.error()))
+                   .arg(bytes));
     emit captureChanged(false);
 }
 

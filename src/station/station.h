@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <utility>
 
 #include "capture.h"
 #include "hid.h"
@@ -117,7 +118,7 @@ public:
     // called on the worker's thread. Nothing starts while the link is
     // closed (false).
     bool startUpload(std::shared_ptr<const FirmwareImage> image, const UploadOptions& opt,
-                     std::function<void(int)> progress, std::function<void(UploadOutcome, QString)> done);
+                     std::function<void(int)> progress, std::function<void(UploadOutcome, Reason)> done);
     void stopUpload() { uploadWorker_.requestStop(); }
     bool uploading() const { return uploadWorker_.running(); }
     // Stops the upload and waits for it to end while the link keeps serving
@@ -161,6 +162,10 @@ public:
     // Writes a settings file of the working folder. One that cannot be
     // written is said once in the log, with the reason; false then.
     bool saveSettingsFile(const IniFile& ini, const QString& fileName);
+    // The settings files that could not be written since the last call,
+    // each a line naming the file and the reason: the window shows them
+    // before it closes.
+    QStringList takeUnsavedSettings() { return std::exchange(newlyUnsaved_, {}); }
 
     // Asks the window to show the page with that caption.
     void requestPage(const QString& caption) { emit pageRequested(caption); }
@@ -184,7 +189,7 @@ public:
     // second. False with the reason when the file cannot be made.
     bool startCapture(QString* error);
     void stopCapture();
-    bool capturing() const { return capture_.writer.isOpen(); }
+    bool capturing() const { return captureOn_; }
     quint64 captureBytes() const { return capture_.writer.bytesWritten(); }
     QString capturePath() const { return capturePath_; }
 
@@ -246,6 +251,7 @@ private:
         }
     } capture_;
     QString capturePath_;
+    bool captureOn_ = false;
     bool autoReconnect_ = true, waiting_ = false;
     PortIdentity openedPort_, lostPort_;
     LinkSettings lostSettings_;
@@ -262,6 +268,8 @@ private:
     QString gpsStatus_;
     QElapsedTimer lastFrame_;
     QStringList unsaved_;   // settings files already reported as not written
+    QStringList newlyUnsaved_;
+    QStringList unreadable_;  // settings files already reported as not read
     // The refresh's rhythm and the log on stderr, for bench runs (ORQ_TICK_STATS).
     const bool tickStats_;
     QElapsedTimer tickClock_;

@@ -1,6 +1,7 @@
 #include "wave_view.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDate>
 #include <QDialog>
@@ -27,6 +28,8 @@
 #include <cstring>
 #include <qcustomplot.h>
 
+#include "errors.h"
+#include "file_io.h"
 #include "number_text.h"
 #include "widgets.h"
 #include "wave_settings_dialog.h"
@@ -544,7 +547,7 @@ ChartFileContent WaveView::content() const {
 bool WaveView::saveChart(const QString& path, QString* error) const {
     std::string err;
     if (writeChartFile(path.toStdString(), history, content(), &err)) return true;
-    *error = QString::fromStdString(err);
+    *error = localizedError(err);
     return false;
 }
 
@@ -552,7 +555,7 @@ bool WaveView::readChart(const QString& path, QString* error) {
     ChartFileContent c;
     std::string err;
     if (!model.read(path.toStdString(), &c, &err)) {
-        *error = QString::fromStdString(err);
+        *error = localizedError(err);
         return false;
     }
     QStringList t;
@@ -588,7 +591,7 @@ bool WaveView::exportCsv(const QString& path, QString* error) const {
     for (int i = 0; i < WaveHistory::kCurves; ++i) titles.push_back(titles_.value(i).toStdString());
     std::string why;
     if (writeChartCsv(path.toLocal8Bit().toStdString(), history, titles, &why)) return true;
-    *error = QCoreApplication::translate("orq", "%1：%2").arg(path, QString::fromLocal8Bit(why.c_str()));
+    *error = localizedError(why);
     return false;
 }
 
@@ -600,8 +603,13 @@ bool WaveView::exportPng(const QString& path, QString* error) {
     shot.fill(fromBgr(settings.background));
     plot->render(&shot);
     if (legend->isVisibleTo(this)) legend->render(&shot, QPoint(0, plot->height()));
-    if (shot.save(path, "PNG")) return true;
-    *error = QCoreApplication::translate("orq", "无法写入图片 %1").arg(path);
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string why;
+    if (buffer.open(QIODevice::WriteOnly) && shot.save(&buffer, "PNG") &&
+        replaceFile(path.toLocal8Bit().toStdString(), png.toStdString(), &why))
+        return true;
+    *error = why.empty() ? QCoreApplication::translate("orq", "无法写入图片 %1").arg(path) : localizedError(why);
     return false;
 }
 

@@ -544,17 +544,22 @@ TEST(MainWindow, ReadOutsDimWhileTheRecordIsNotLive) {
     EXPECT_TRUE(s.bar().armed->dimmed());
 }
 
-TEST(MainWindow, SettingsThatCannotBeSavedAreSaidOnceInTheLog) {
+// Said in the log once, and in a message box before the window goes:
+// before, only a log line said it while the window disappeared.
+TEST(MainWindow, SettingsThatCannotBeSavedAreSaidOnceInTheLogAndBeforeTheWindowCloses) {
     Window s;
     QDir(s.dir.path()).mkdir("MainSet.INI");  // a folder where the file should go
-    s.w->close();
-    s.w->close();  // a second attempt says nothing new
+    const QString box = messageShownBy([&] { s.w->close(); });
+    EXPECT_TRUE(box.contains("以下设置未能保存")) << box.toStdString();
+    EXPECT_TRUE(box.contains(s.file("MainSet.INI"))) << box.toStdString();
+    EXPECT_TRUE(box.contains("这是一个文件夹")) << box.toStdString();
+    EXPECT_EQ(messageShownBy([&] { s.w->close(); }), "");  // a second attempt says nothing new
     QStringList said;
     for (const QString& l : s.logLines())
         if (l.startsWith("无法保存设置文件")) said << l;
     ASSERT_EQ(said.size(), 1) << s.logLines().join("|").toStdString();
     EXPECT_TRUE(said[0].contains(s.file("MainSet.INI"))) << said[0].toStdString();
-    EXPECT_TRUE(said[0].contains("Is a directory")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("这是一个文件夹")) << said[0].toStdString();
 }
 
 TEST(MainWindow, ASettingsFileTooLargeIsRefusedAndTheDefaultsUsed) {
@@ -565,11 +570,23 @@ TEST(MainWindow, ASettingsFileTooLargeIsRefusedAndTheDefaultsUsed) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[COM_SET]\r\nCOM_Baud=6\r\n");
         const QByteArray filler(1 << 20, '\n');
-        for (int i = 0; i < 17; ++i) f.write(filler);
+        for (int i = 0; i < 2; ++i) f.write(filler);
     }
     s.restart();
     EXPECT_EQ(s.settings().baudBox->currentText(), "1200");  // the default, not the file's 6
-    bool said = false;
-    for (const QString& l : s.logLines()) said = said || (l.contains("设置文件未能读取") && l.contains("16 MiB"));
-    EXPECT_TRUE(said) << s.logLines().join("|").toStdString();
+    int said = 0;
+    for (const QString& l : s.logLines()) said += l.contains("设置文件未能读取") && l.contains("超过 1 MiB");
+    EXPECT_EQ(said, 1) << s.logLines().join("|").toStdString();
+    // A binary file in place of RX2SET.INI, which two pages read: said once
+    // (before, not at all).
+    s.w->close();
+    {
+        QFile f(s.file("RX2SET.INI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16).repeated(100));
+    }
+    s.restart();
+    said = 0;
+    for (const QString& l : s.logLines()) said += l.contains(s.file("RX2SET.INI")) && l.contains("不是文本文件");
+    EXPECT_EQ(said, 1) << s.logLines().join("|").toStdString();
 }

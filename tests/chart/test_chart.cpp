@@ -1,7 +1,11 @@
 // The waveforms' store, paging rules, settings and chart files, without a
 // window.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdio>
@@ -307,5 +311,31 @@ TEST(ChartFile, RoundTripAndEveryRefusal) {
     disorder[firstCount + 8 + 6] = 0x7F;  // the first point's x far beyond the second's
     refused(disorder, "out of order");
     refused(good + "x", "follow the last series");
+    std::remove(path.c_str());
+}
+
+// A chart saved over an older one on a full disk leaves the older one
+// whole (before, it was cut where the disk filled).
+TEST(ChartFile, AFullDiskLeavesTheChartSavedBeforeWhole) {
+    const std::string path = temp("kept.tee");
+    WaveHistory small, large;
+    ChartFileContent c;
+    small.curve[0].append(1, 1);
+    for (int x = 0; x < 100000; ++x) large.curve[1].append(x, static_cast<float>(x));
+    std::string err;
+    ASSERT_TRUE(writeChartFile(path, small, c, &err)) << err;
+    const std::string before = readAll(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r{65536, 65536};  // the disk fills at 64 KiB
+        setrlimit(RLIMIT_FSIZE, &r);
+        std::string e;
+        _exit(writeChartFile(path, large, c, &e) || e.find("cannot write") != 0 ? 1 : 0);
+    }
+    int status = 1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readAll(path), before);
     std::remove(path.c_str());
 }

@@ -1,6 +1,9 @@
 // `orq flash` and `orq pid` as scripts use them, against `orq sim` on a
 // pseudo-terminal.
+#include <algorithm>
 #include <random>
+
+#include <fcntl.h>
 
 #include "cli_run.h"
 #include "helpers.h"
@@ -60,11 +63,19 @@ TEST(Cli, FlashWritesTheImageThroughFaultsAndSaysWhenItCannot) {
     SimProcess mute({"--drop", "1"});
     const CliResult fail = runOrq("flash --port " + mute.path() + " --attempt-ms 20 " + fw);
     EXPECT_EQ(fail.status, 1);
-    EXPECT_NE(fail.out.find("通信失败，请检查连接！"), std::string::npos);
-    EXPECT_NE(fail.err.find("通信失败"), std::string::npos);
+    EXPECT_NE(fail.out.find("通信失败，请检查连接！"), std::string::npos);  // the page's log line
+    // The command's own word is English, as its other errors are (before: Chinese).
+    EXPECT_NE(fail.err.find("orq flash: No answer, check the link!"), std::string::npos) << fail.err;
 
     EXPECT_EQ(runOrq("flash --port " + mute.path() + " /no/such/file").status, 2);
-    EXPECT_EQ(runOrq("flash --port " + mute.path() + " --frame-kind 4 --frame-len 300 " + fw).status, 2);
+    const CliResult custom = runOrq("flash --port " + mute.path() + " --frame-kind 4 --frame-len 300 " + fw);
+    EXPECT_EQ(custom.status, 2);
+    EXPECT_FALSE(std::any_of(custom.err.begin(), custom.err.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        << custom.err;
+    const CliResult empty = runOrq("flash --port " + mute.path() + " " + writeTemp("empty.orq", std::string("ORQ")));
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_FALSE(std::any_of(empty.err.begin(), empty.err.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        << empty.err;
     EXPECT_EQ(runOrq("flash --port " + mute.path() + " --frame-kind 9 " + fw).status, 2);
 }
 
@@ -127,6 +138,30 @@ TEST(Cli, InputThatCannotBeReadIsRefusedByEveryCommand) {
         EXPECT_TRUE(has(r.err, c.reason)) << c.args << ": " << r.err;
         EXPECT_FALSE(has(r.out, "没有变化")) << c.args;  // nothing was sent
     }
+}
+
+// A file far larger than a firmware or a PID set is refused by its size,
+// unread, and /dev/zero after the most either can hold (before: a 1 GiB
+// file was read whole, 2-4 GB of memory, and /dev/zero ran until memory
+// was gone).
+TEST(Cli, InputsTooLargeForWhatTheyAreAreRefusedBeforeTheyAreRead) {
+    SimProcess sim({});
+    const std::string huge = tempPath("huge.bin");
+    const int fd = open(huge.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_EQ(ftruncate(fd, off_t{1} << 40), 0);  // a sparse terabyte
+    close(fd);
+    struct Case {
+        std::string args, says;
+    };
+    for (const Case& c : {Case{"flash --port /dev/null " + huge, "larger than 16580365 bytes"},
+                          Case{"flash --port /dev/null /dev/zero", "larger than 16580365 bytes"},
+                          Case{"pid write --port " + sim.path() + " " + huge, "larger than 1 MiB"},
+                          Case{"pid write --port " + sim.path() + " /dev/zero", "larger than 1 MiB"}}) {
+        const CliResult r = runOrq(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_TRUE(has(r.err, c.says)) << c.args << ": " << r.err;
+    }
+    unlink(huge.c_str());
 }
 
 TEST(Cli, FlashSucceedsOnlyAsFarAsTheBootloaderConfirms) {

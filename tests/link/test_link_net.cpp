@@ -31,6 +31,11 @@ LinkSettings net(const char* kind, const QString& host, int port) {
     return s;
 }
 
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 bool contains(const std::vector<std::string>& lines, const std::string& part) {
     for (const auto& l : lines)
         if (l.find(part) != std::string::npos) return true;
@@ -241,15 +246,21 @@ TEST_F(LinkNet, ReplayOfRawBytesAndFilesThatCannotBePlayed) {
     std::ofstream(shortHeader, std::ios::binary) << std::string("ORQCAP\x00\x01\x05", 9);
     const std::string empty = tempFile("empty.bin");
     std::ofstream(empty, std::ios::binary).flush();
+    const std::string fifo = tempFile("pipe.orqcap");
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string file, says;
     } cases[] = {
         {"", "没有选择回放文件"},
-        {tempFile("missing.orqcap"), "No such file"},
+        {tempFile("missing.orqcap"), "没有这个文件或文件夹"},
         {::testing::TempDir(), "文件夹"},
         {wrongVersion, "another version (9)"},
         {shortHeader, "cut short"},
         {empty, "空文件"},
+        // Neither is "an empty file": each is said for what it is.
+        {fifo, "是一个管道"},
+        {"/dev/zero", "是一个设备"},
     };
     for (const Case& c : cases) {
         s.replayFile = QString::fromStdString(c.file);
@@ -258,6 +269,38 @@ TEST_F(LinkNet, ReplayOfRawBytesAndFilesThatCannotBePlayed) {
         EXPECT_NE(err.toStdString().find(c.says), std::string::npos) << c.file << ": " << err.toStdString();
         EXPECT_FALSE(link.Link_OK);
         EXPECT_EQ(link.replay(), nullptr);
+    }
+    ::unlink(fifo.c_str());
+}
+
+// A capture whose records stop before its end plays what it has, and the
+// log says where and why it stops (before: "0 bytes" and not a word).
+TEST_F(LinkNet, ADamagedCaptureIsSaidWhereItStops) {
+    struct Case {
+        const char* name;
+        std::string tail;  // after 20 whole records
+        const char* says;
+    } cases[] = {
+        {"damaged.orqcap", std::string(8, '\0') + std::string("\xFF\xFF\xFF\x7F", 4), "处损坏"},
+        {"cut.orqcap", std::string(8, '\0') + std::string("\x10\0\0\0", 4) + "short", "处中断"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = writeCapture(c.name, 20, 1000);
+        const size_t whole = readAll(path).size();
+        std::ofstream(path, std::ios::binary | std::ios::app) << c.tail;
+        LinkSettings s;
+        s.kind = QStringLiteral("REPLAY");
+        s.replayFile = QString::fromStdString(path);
+        s.replaySpeed = 4;
+        QString err;
+        ASSERT_TRUE(link.open(s, &err)) << err.toStdString();
+        ReplayTransport* r = link.replay();
+        ASSERT_NE(r, nullptr);
+        QSignalSpy done(r, &ReplayTransport::finished);
+        ASSERT_TRUE(pumpUntil(3000, [&] { return done.size() == 1; }));
+        EXPECT_EQ(rx.framesAccepted, 20u * static_cast<unsigned>(&c - cases + 1));
+        EXPECT_TRUE(contains(logLines(), std::string("第 ") + std::to_string(whole) + " 字节" + c.says)) << c.name;
+        link.close();
     }
 }
 

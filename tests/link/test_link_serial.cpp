@@ -105,12 +105,12 @@ TEST_F(LinkSerial, UploadThroughLineFaultsWritesTheImageByteForByte) {
     std::mt19937 rng(9);
     for (int i = 0; i < 40000; ++i) img.data.push_back(static_cast<uint8_t>(rng()));
     img.crc = crc16Arc(img.data.data(), img.data.size());
-    QString reason;
+    Reason reason;
     const UploadOutcome outcome = runOnWorker([&](const auto& stop) {
         return runFirmwareUpload(link, img, UploadOptions{}, nullptr, stop, &reason);
     });
     // Line faults may swallow the verdict, never the image.
-    ASSERT_NE(outcome, UploadOutcome::Failed) << reason.toStdString();
+    ASSERT_NE(outcome, UploadOutcome::Failed) << reason.shown().toStdString();
     EXPECT_EQ(waitForFile(out, img.data, 3000), img.data);
     // The faults were real: the log holds resends or timeouts.
     int retries = 0;

@@ -74,10 +74,13 @@ struct Upload : LinkFixture {
     }
     UploadOutcome upload(const FirmwareImage& img, UploadOptions opt, QString* reason,
                          std::vector<int>* progress = nullptr) {
-        return runOnWorker([&](const auto& stop) {
+        Reason why;
+        const UploadOutcome outcome = runOnWorker([&](const auto& stop) {
             return runFirmwareUpload(
-                link, img, opt, [&](int p) { if (progress) progress->push_back(p); }, stop, reason);
+                link, img, opt, [&](int p) { if (progress) progress->push_back(p); }, stop, &why);
         });
+        *reason = why.shown();
+        return outcome;
     }
 };
 
@@ -187,7 +190,7 @@ TEST_F(Upload, RefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(board->commands.empty());
     // The largest image that fits: 65535 frames.
     int D = 0, F = 0;
-    QString reason;
+    Reason reason;
     EXPECT_TRUE(checkUpload(imageOf(65535 * 25), {0, 100}, &D, &F, &reason));
     EXPECT_EQ(F, 65535);
 }
@@ -207,7 +210,7 @@ TEST_F(Upload, StopEndsBetweenFramesWithoutAHalfFrame) {
     };
     std::atomic<bool> done{false};
     UploadOutcome outcome = UploadOutcome::Verified;
-    QString reason;
+    Reason reason;
     worker.start([&](const std::atomic<bool>& stop) {
         outcome = runFirmwareUpload(link, imageOf(100000), UploadOptions{}, nullptr, stop, &reason);
         done = true;

@@ -96,12 +96,20 @@ TEST(Ini, FilesThatCannotBeSettingsAreRefusedWithTheReason) {
     {
         std::ofstream f(big, std::ios::binary);
         const std::string headers(1 << 20, '\n');
-        for (int i = 0; i <= 16; ++i) f << headers;  // 17 MiB
+        for (int i = 0; i <= 1; ++i) f << headers;  // 2 MiB
     }
     ini.parse("[A]\r\nk=1\r\n");
     EXPECT_EQ(ini.load(big, &err), ReadResult::Failed);
-    EXPECT_NE(err.find("larger than 16 MiB"), std::string::npos) << err;
+    EXPECT_NE(err.find("larger than 1 MiB"), std::string::npos) << err;
     EXPECT_EQ(ini.text(), "");  // nothing of it, and nothing of before
+    // A binary file where a settings file should be is no settings file.
+    {
+        std::ofstream f(big, std::ios::binary | std::ios::trunc);
+        f << "[COM_SET]\r\nCOM_Baud=3\r\n" << std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10);
+    }
+    EXPECT_EQ(ini.load(big, &err), ReadResult::Failed);
+    EXPECT_NE(err.find("not a text file"), std::string::npos) << err;
+    EXPECT_EQ(ini.readInteger("COM_SET", "COM_Baud", 0), 0);
     std::remove(big.c_str());
     EXPECT_FALSE(ini.save(dir, &err));
     EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;

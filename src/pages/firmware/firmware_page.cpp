@@ -30,6 +30,8 @@
 #include "frames.h"
 #include "ini_file.h"
 #include "number_text.h"
+#include "errors.h"
+#include "file_io.h"
 #include "probe.h"
 #include "settings_files.h"
 #include "station.h"
@@ -297,16 +299,16 @@ bool FirmwarePage::loadFirmware(const QString& path) {
     FirmwareImage img;
     std::string error;
     if (!loadFirmwareFile(path.toStdString(), &img, &error)) {
-        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), QCoreApplication::translate("orq", error.c_str())));
+        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), localizedError(error)));
         return false;
     }
     UploadOptions opt;
     opt.frameKind = linkKind->checkedId();
     opt.customFrameLen = frameLength->value();
     int D = 0, F = 0;
-    QString reason;
+    Reason reason;
     if (!checkUpload(img, opt, &D, &F, &reason)) {
-        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), reason));
+        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), reason.shown()));
         return false;
     }
     if (!img.hasHeader) message(QCoreApplication::translate("orq", text::kCustomFirmware));
@@ -358,9 +360,9 @@ void FirmwarePage::startUpload() {
     opt.frameKind = linkKind->checkedId();
     opt.customFrameLen = frameLength->value();
     int D = 0, F = 0;
-    QString reason;
+    Reason reason;
     if (!checkUpload(firmware_, opt, &D, &F, &reason)) {
-        message(reason);
+        message(reason.shown());
         return;
     }
     setUploadControlsEnabled(false);
@@ -370,8 +372,8 @@ void FirmwarePage::startUpload() {
     st.startUpload(
         image, opt,
         [this](int p) { QMetaObject::invokeMethod(progress, [this, p] { progress->setValue(p); }, Qt::QueuedConnection); },
-        [this](UploadOutcome outcome, const QString& why) {
-            QMetaObject::invokeMethod(this, [this, outcome, why] { uploadEnded(outcome, why); }, Qt::QueuedConnection);
+        [this](UploadOutcome outcome, const Reason& why) {
+            QMetaObject::invokeMethod(this, [this, outcome, why] { uploadEnded(outcome, why.shown()); }, Qt::QueuedConnection);
         });
 }
 
@@ -432,14 +434,11 @@ bool FirmwarePage::probeWrite(const QString& image, int target) {
     } else {
         const QString commandPath = jlinkCommandPath();
         const std::string content = jlinkCommandFile(image.toLocal8Bit().toStdString(), target, kFlashAddress);
-        QFile f(commandPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            f.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
-            !f.flush()) {
-            message(QCoreApplication::translate("orq", "无法写入 %1：%2\n烧写没有开始。").arg(commandPath, f.errorString()));
+        std::string why;
+        if (!replaceFile(commandPath.toLocal8Bit().toStdString(), content, &why)) {
+            message(localizedError(why) + QLatin1Char('\n') + QCoreApplication::translate("orq", "烧写没有开始。"));
             return false;
         }
-        f.close();
         arguments = {commandPath};
     }
     for (QPushButton* b : {openPilot, tauLabs, custom103, custom407}) b->setEnabled(false);

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "errors.h"
 #include "file_io.h"
 #include "frames.h"
 #include "ini_file.h"
@@ -230,25 +231,23 @@ bool PidSettingsPage::savePidFile(const QString& path, QString* error) const {
     std::string names[kGroups];
     for (int g = 0; g < kGroups; ++g) names[g] = name[g]->text().toStdString();
     const std::string text = "# ORQ PID: group P I D\n" + formatPidText(values(), all, names);
-    FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
-    const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int err = errno;
-    if (f && std::fclose(f) != 0) return *error = QCoreApplication::translate("orq", "无法写入 %1").arg(path), false;
-    if (!ok) *error = QCoreApplication::translate("orq", "无法写入 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(err)));
-    return ok;
+    std::string why;
+    if (replaceFile(path.toLocal8Bit().toStdString(), text, &why)) return true;
+    *error = localizedError(why);
+    return false;
 }
 
 bool PidSettingsPage::loadPidFile(const QString& path, QString* error) {
     std::string text, err;
     PidValues v;
     std::string names[kGroups];
-    if (readWholeFile(path.toStdString(), &text, &err, 1 << 20) != ReadResult::Ok) {
-        *error = QString::fromStdString(err.empty() ? "cannot read " + path.toStdString() : err);
+    if (readWholeFile(path.toStdString(), &text, &err, kMaxPidFileSize) != ReadResult::Ok) {
+        *error = localizedError(err);
         return false;
     }
     if (!parsePidText(text, &v, &err, names)) {
         // Nothing is changed by a file that is not a PID set.
-        *error = QCoreApplication::translate("orq", "%1 不是有效的PID文件，%2").arg(path, QString::fromStdString(err));
+        *error = QCoreApplication::translate("orq", "%1 不是有效的PID文件，%2").arg(path, localizedError(err));
         return false;
     }
     setValues(v);

@@ -12,12 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "commands.h"
+#include "errors.h"
+#include "file_io.h"
 #include "ini_file.h"
 #include "settings_files.h"
 #include "station.h"
@@ -307,13 +308,11 @@ void BasicTerminalPage::showInfo() {
 }
 
 bool BasicTerminalPage::saveReceived(const QString& path, bool raw, QString* error) const {
-    QSaveFile f(path);
     const QByteArray data = raw ? raw_ : pane->text().toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        *error = QCoreApplication::translate("orq", "无法写入 %1：%2").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (replaceFile(path.toLocal8Bit().toStdString(), data.toStdString(), &why)) return true;
+    *error = localizedError(why);
+    return false;
 }
 
 }  // namespace orq

@@ -137,6 +137,7 @@ TEST(PidSettingsPage, PidFilesRoundTripAndAMalformedOneChangesNothing) {
     std::ofstream(bad.toStdString()) << "1 10 20 30\n# comment\n2 10 70000 30\n";
     p.page.askOpenName = [&] { return bad; };
     const QString shown = messageShownBy([&] { QTest::mouseClick(p.page.loadFileButton, Qt::LeftButton); });
-    EXPECT_TRUE(shown.contains("line 3")) << shown.toStdString();
+    // Said in the window's language, the line named.
+    EXPECT_TRUE(shown.contains("第 3 行")) << shown.toStdString();
     EXPECT_EQ(p.page.values(), v);
 }
