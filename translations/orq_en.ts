@@ -28,13 +28,14 @@
     <message>
         <location line="+28"/>
         <location line="+77"/>
-        <location filename="../src/app/main_window.cpp" line="+101"/>
-        <location filename="../src/app/status_bar.cpp" line="+176"/>
-        <location filename="../src/pages/firmware/firmware_page.cpp" line="+43"/>
-        <location filename="../src/pages/page.cpp" line="+24"/>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+170"/>
+        <location filename="../src/app/main_window.cpp" line="+102"/>
+        <location line="+81"/>
+        <location filename="../src/app/status_bar.cpp" line="+179"/>
+        <location filename="../src/page/page.cpp" line="+24"/>
+        <location filename="../src/pages/firmware/firmware_page.cpp" line="+47"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+172"/>
         <location line="+6"/>
-        <location filename="../src/widgets/wavechart/wave_view.cpp" line="+641"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+616"/>
         <source>ORQzu地面站</source>
         <translation>ORQzu Ground Station</translation>
     </message>
@@ -44,7 +45,7 @@
         <translation>Micro quads · flight controllers · balancing cars · data links  —  the ground station for debugging and flying</translation>
     </message>
     <message>
-        <location filename="../src/app/documents.h" line="+28"/>
+        <location filename="../src/station/documents.h" line="+31"/>
         <source>程序内“其他功能—帮助信息”页</source>
         <translation>the “Other — Help” page in the program</translation>
     </message>
@@ -59,7 +60,7 @@
         <translation>none yet (please report problems to the maintainers with the log)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="-174"/>
+        <location filename="../src/app/main_window.cpp" line="-256"/>
         <source>ORQzu地面站v4</source>
         <translation>ORQzu Ground Station v4</translation>
     </message>
@@ -69,7 +70,7 @@
         <translation>ORQzu Ground Station v4.06</translation>
     </message>
     <message>
-        <location line="+148"/>
+        <location line="+149"/>
         <source>欢迎使用ORQzu地面站！</source>
         <translation>Welcome to the ORQzu Ground Station!</translation>
     </message>
@@ -89,88 +90,93 @@
         <translation>ORQ chat group: </translation>
     </message>
     <message>
-        <location filename="../src/app/page_table.cpp" line="+30"/>
-        <location line="+8"/>
-        <location filename="../src/pages/status/status_page.cpp" line="+82"/>
+        <location line="+59"/>
+        <source>以下设置未能保存，下次启动时将使用原来的设置：</source>
+        <translation>These settings could not be saved; the next start uses the settings from before:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/page_table.cpp" line="+7"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+29"/>
+        <location line="+56"/>
         <source>飞控状态</source>
         <translation>Flight status</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="+30"/>
         <source>基本收发</source>
         <translation>Terminal</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/pages/frame_decoder/frame_decoder_page.cpp" line="+25"/>
         <source>高级收码</source>
         <translation>Frame decoder</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+17"/>
         <source>飞控波形</source>
         <translation>FC waveform</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <location line="+1"/>
-        <location line="+18"/>
+        <location filename="../src/app/page_table.cpp" line="+4"/>
+        <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+0"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+21"/>
         <source>数据波形</source>
         <translation>Waveforms</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+0"/>
         <source>定时波形</source>
         <translation>Timed waveform</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="-145"/>
         <source>飞控设置</source>
         <translation>FC settings</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+217"/>
+        <location filename="../src/pages/flight_control/flight_control_page.cpp" line="+24"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+221"/>
         <source>飞行控制</source>
         <translation>Flight control</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/pages/firmware/firmware_page.cpp" line="-5"/>
         <source>固件升级</source>
         <translation>Firmware</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+1"/>
-        <location line="+9"/>
+        <location filename="../src/app/page_table.cpp" line="+1"/>
+        <location filename="../src/pages/cam/cam_page.cpp" line="+29"/>
+        <location filename="../src/pages/csv/csv_page.cpp" line="+28"/>
+        <location filename="../src/pages/hdtest/hdtest_page.cpp" line="+5"/>
+        <location filename="../src/pages/help/help_page.cpp" line="+11"/>
+        <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+17"/>
+        <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+18"/>
         <source>其他功能</source>
         <translation>More</translation>
     </message>
     <message>
-        <location line="-13"/>
+        <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+0"/>
         <source>二维波形</source>
         <translation>2-D plot</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location filename="../src/pages/hdtest/hdtest_page.cpp" line="+0"/>
         <source>硬件测试</source>
         <translation>Hardware test</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/pages/help/help_page.cpp" line="+0"/>
         <source>帮助信息</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-189"/>
         <source>程序设置</source>
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../src/app/startup.cpp" line="+159"/>
+        <location filename="../src/app/startup.cpp" line="+156"/>
         <source>无法启动虚拟飞控：</source>
         <translation>Cannot start the simulated flight controller: </translation>
     </message>
@@ -180,7 +186,7 @@
         <translation>Demo mode: connected to the built-in simulated flight controller </translation>
     </message>
     <message>
-        <location filename="../src/app/station.cpp" line="+80"/>
+        <location filename="../src/station/station.cpp" line="+87"/>
         <source>设置文件未能读取，使用默认设置：%1</source>
         <translation>Settings file could not be read, using the defaults: %1</translation>
     </message>
@@ -190,27 +196,22 @@
         <translation>Cannot save the settings file %1: %2</translation>
     </message>
     <message>
-        <location line="+31"/>
-        <source>录制已停止：%1</source>
-        <translation>Recording stopped: %1</translation>
-    </message>
-    <message>
-        <location line="+116"/>
-        <source>无法写入文件 %1：%2</source>
-        <translation>Cannot write the file %1: %2</translation>
-    </message>
-    <message>
-        <location line="+38"/>
+        <location line="+227"/>
         <source>开始录制：%1</source>
         <translation>Recording started: %1</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>录制结束：%1（%2 字节）</source>
         <translation>Recording ended: %1 (%2 bytes)</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+2"/>
+        <source>录制已停止：%1；此前录下的 %2 字节保留在文件中</source>
+        <translation>Recording stopped: %1; the %2 bytes recorded before stay in the file</translation>
+    </message>
+    <message>
+        <location line="+35"/>
         <source>与 %1 的连接已断开：60秒内重新插入将自动重连</source>
         <translation>The link to %1 was lost: plug it back in within 60 s to reconnect automatically</translation>
     </message>
@@ -225,7 +226,7 @@
         <translation>Reconnected: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/status_bar.cpp" line="-121"/>
+        <location filename="../src/app/status_bar.cpp" line="-124"/>
         <location line="+7"/>
         <source>航线规划</source>
         <translation>Routes</translation>
@@ -247,8 +248,9 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+165"/>
-        <location filename="../src/pages/status/status_page.cpp" line="+130"/>
+        <location line="+166"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+18"/>
+        <location line="+118"/>
         <source>锁定</source>
         <translation>Locked</translation>
     </message>
@@ -264,26 +266,26 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+103"/>
+        <location line="+105"/>
         <location line="+7"/>
         <source>录制</source>
         <translation>Record</translation>
     </message>
     <message>
-        <location line="-107"/>
+        <location line="-109"/>
         <source>把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放</source>
         <translation>Record every block received, with its arrival time, into the working folder; play it again with “Replay”</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-121"/>
+        <location line="+11"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+68"/>
         <source>回放</source>
         <translation>Replay</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+105"/>
-        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+90"/>
+        <location line="+106"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+85"/>
         <source>暂停</source>
         <translation>Pause</translation>
     </message>
@@ -324,7 +326,8 @@
         <translation>Stop recording</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-104"/>
+        <location line="+106"/>
         <source>录制中
 %1</source>
         <translation>Recording
@@ -341,8 +344,9 @@
         <translation>Resume</translation>
     </message>
     <message>
-        <location line="+24"/>
-        <location filename="../src/pages/status/status_page.cpp" line="+0"/>
+        <location line="+22"/>
+        <location filename="../src/pages/status/status_page.cpp" line="-118"/>
+        <location line="+118"/>
         <source>解锁</source>
         <translation>Armed</translation>
     </message>
@@ -392,7 +396,7 @@
         <translation>Server could not be set up! %1 (%2)</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+41"/>
         <location line="+9"/>
         <location line="+40"/>
         <source>发送数据失败! %1</source>
@@ -428,13 +432,13 @@
         <translation>Waiting for the ground station to choose a camera…</translation>
     </message>
     <message>
-        <location line="+99"/>
+        <location line="+103"/>
         <source>找不到摄像头%1（/dev/video%1）：请检查摄像头是否已连接，或在地面站中选择另一个摄像头。</source>
         <translation>Camera %1 (/dev/video%1) not found: check that it is connected, or choose another camera in the ground station.</translation>
     </message>
     <message>
         <location line="+62"/>
-        <location filename="../src/pages/cam/cam_page.cpp" line="+149"/>
+        <location filename="../src/pages/cam/cam_page.cpp" line="+122"/>
         <source>图像参数设置</source>
         <translation>Image settings</translation>
     </message>
@@ -527,7 +531,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="+128"/>
+        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="+96"/>
         <source>发送</source>
         <translation>Send</translation>
     </message>
@@ -537,7 +541,7 @@
         <translation>Map settings…</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+76"/>
         <source>地图设置</source>
         <translation>Map settings</translation>
     </message>
@@ -559,6 +563,17 @@
         <translation>The ground station is not receiving routes (%1): click “Route planner” in the ground station.</translation>
     </message>
     <message>
+        <location line="+8"/>
+        <location line="+5"/>
+        <source>航线未能发出：%1</source>
+        <translation>The route could not be sent: %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>地面站在 %1 秒内没有收下航线（另一个工具正占用航线管道？）</source>
+        <translation>The station did not take the route within %1 s (is another tool holding the route pipe?)</translation>
+    </message>
+    <message>
         <location filename="../src/link/hid.cpp" line="+17"/>
         <source>USB HID 初始化失败</source>
         <translation>USB HID could not be initialised</translation>
@@ -571,7 +586,7 @@
     <message>
         <location line="+56"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+75"/>
-        <location line="+271"/>
+        <location line="+272"/>
         <location filename="../src/pages/status/status_logic.cpp" line="+23"/>
         <source>未知</source>
         <translation>Unknown</translation>
@@ -603,89 +618,104 @@
         <translation>ORQ data link</translation>
     </message>
     <message>
-        <location filename="../src/link/link_manager.cpp" line="+56"/>
+        <location filename="../src/link/transport_factory.cpp" line="+44"/>
         <source>波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。</source>
         <translation>The baud rate “%1” is not a valid number; choose or type a positive whole number.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+39"/>
         <source>未知的连接方式“%1”</source>
         <translation>Unknown link kind “%1”</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="-55"/>
         <source>端口 %1 无效：端口必须在 1 到 65535 之间</source>
         <translation>Port %1 is not valid: a port is from 1 to 65535</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+33"/>
         <source>TCP地址“%1”不是可以连接的地址</source>
         <translation>The TCP address “%1” is not an address to connect to</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location filename="../src/link/net_transport.cpp" line="+38"/>
         <source>TCP已连接 %1</source>
         <translation>TCP connected to %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>TCP连接失败：%1（%2）</source>
         <translation>TCP connection failed: %1 (%2)</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location filename="../src/link/transport_factory.cpp" line="+10"/>
         <source>UDP地址“%1”不是有效的地址</source>
         <translation>The UDP address “%1” is not a valid address</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location filename="../src/link/link_manager.cpp" line="+44"/>
         <source>回放结束：%1 字节，用时 %2 秒</source>
         <translation>Replay finished: %1 bytes in %2 s</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location filename="../src/link/net_transport.cpp" line="+86"/>
         <source>UDP端口 %1 无法打开：%2</source>
         <translation>UDP port %1 cannot be opened: %2</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-82"/>
         <source>TCP连接已断开：%1:%2</source>
         <translation>TCP connection closed: %1:%2</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+149"/>
         <source>回放:</source>
         <translation>Replay:</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../src/link/transport_factory.cpp" line="-18"/>
         <source>没有选择USB HID设备</source>
         <translation>No USB HID device chosen</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location filename="../src/link/link_manager.cpp" line="+87"/>
         <source>回放中：发送的数据不会发往任何设备</source>
         <translation>Replaying: what is sent goes to no device</translation>
     </message>
     <message>
-        <location filename="../src/link/net_transport.cpp" line="+25"/>
+        <location filename="../src/link/net_transport.cpp" line="-165"/>
         <source>连接超时（%1 毫秒）</source>
         <translation>Connection timed out (%1 ms)</translation>
     </message>
     <message>
-        <location line="+135"/>
+        <location line="+152"/>
         <source>最快</source>
         <translation>Fastest</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+22"/>
         <source>没有选择回放文件</source>
         <translation>No replay file chosen</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+6"/>
         <source>%1 是一个文件夹，不是回放文件</source>
         <translation>%1 is a folder, not a file to replay</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 是一个管道，不是回放文件</source>
+        <translation>%1 is a pipe, not a file to replay</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 是一个设备，不是回放文件</source>
+        <translation>%1 is a device, not a file to replay</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 不是普通文件，不能回放</source>
+        <translation>%1 is not a regular file and cannot be replayed</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -693,12 +723,193 @@
         <translation>%1 is empty: nothing to replay</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+24"/>
+        <source>回放文件在第 %1 字节处中断（录制时程序被中止？），其后没有数据</source>
+        <translation>The replay file ends inside a record at byte %1 (was the recording cut off?); nothing follows</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>回放文件在第 %1 字节处损坏，其后的数据无法回放</source>
+        <translation>The replay file is damaged at byte %1; what follows cannot be replayed</translation>
+    </message>
+    <message>
+        <location filename="../src/i18n/errors.cpp" line="+23"/>
+        <source>没有这个文件或文件夹</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>没有权限</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不允许这样操作</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>这是一个文件夹</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>路径中有一部分不是文件夹</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>磁盘已满</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>超出了磁盘配额</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件系统是只读的</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件已存在</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件太大</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>读写出错</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>打开的文件太多</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件名太长</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>设备正忙</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>没有这个设备</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件正在被使用</source>
+        <translation>Text file busy</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>符号链接太多</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>对方已关闭</source>
+        <translation>Broken pipe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不能跨文件系统移动</source>
+        <translation>Invalid cross-device link</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>超过 %1 字节</source>
+        <translation>larger than %1 bytes</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>超过 %1</source>
+        <translation>larger than %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不是本程序的波形文件</source>
+        <translation>not a chart file of this program (wrong magic)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件不完整</source>
+        <translation>the file is truncated</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>未知的波形文件版本 %1</source>
+        <translation>chart file version %1 is not known</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件只有 %1 条曲线，波形需要 %2 条</source>
+        <translation>it holds %1 series; a chart has %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件自称有 %1 条曲线</source>
+        <translation>it claims %1 series</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>曲线 %1 的标题长 %2 字节</source>
+        <translation>series %1 has a title of %2 bytes</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>曲线 %1 自称有 %2 个点，多于文件所含</source>
+        <translation>series %1 claims %2 points, more than the file holds</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>曲线 %1 的点没有按顺序排列</source>
+        <translation>the points of series %1 are out of order</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>曲线 %1 的x值相距太远</source>
+        <translation>the x values of series %1 are too far apart</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>最后一条曲线之后还有 %1 字节</source>
+        <translation>%1 bytes follow the last series</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不是文本文件</source>
+        <translation>not a text file</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>第 %1 行不是“组号 P I D”（组号 1..18，数值 0..65535）</source>
+        <translation>line %1: expected &quot;group P I D&quot; with group 1..18 and values 0..65535</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>无法读取 %1：%2</source>
         <translation>Cannot read %1: %2</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+2"/>
+        <source>无法创建 %1：%2</source>
+        <translation>cannot create %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/link/net_transport.cpp" line="-17"/>
         <source>无法回放：</source>
         <translation>Cannot replay: </translation>
     </message>
@@ -873,7 +1084,7 @@
         <translation>The custom frame length must be from %1 to %2</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>无效的连接方式：%1</source>
         <translation>Invalid link kind: %1</translation>
     </message>
@@ -883,19 +1094,19 @@
         <translation>Firmware too large: at %1 bytes a frame it needs %2 frames, but frame numbers go to 65535; choose a larger frame length</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>升级已停止</source>
         <translation>Update stopped</translation>
     </message>
     <message>
         <location line="+65"/>
-        <source>%1（结束帧未能发出）</source>
-        <translation>%1 (the end frames could not be sent)</translation>
+        <source>通信出错，结束帧未能发出，请检查连接！</source>
+        <translation>Communication error: the end frames could not be sent, check the link!</translation>
     </message>
     <message>
         <location line="+19"/>
-        <source>%1（等待校验结果时连接断开）</source>
-        <translation>%1 (the link went down while waiting for the verification)</translation>
+        <source>通信出错，等待校验结果时连接断开，请检查连接！</source>
+        <translation>Communication error: the link was lost while waiting for the verdict, check the link!</translation>
     </message>
     <message>
         <location filename="../src/pages/cam/cam_page.cpp" line="-54"/>
@@ -1003,7 +1214,7 @@
         <translation>Distance</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+53"/>
         <source>开始控制</source>
         <translation>Start control</translation>
     </message>
@@ -1013,8 +1224,8 @@
         <translation>Stop control</translation>
     </message>
     <message>
-        <location filename="../src/pages/csv/csv_page.cpp" line="+36"/>
-        <location filename="../src/pages/frame_decoder/frame_decoder_page.cpp" line="+81"/>
+        <location filename="../src/pages/csv/csv_page.cpp" line="+10"/>
+        <location filename="../src/pages/frame_decoder/frame_decoder_page.cpp" line="+59"/>
         <source>保存设置</source>
         <translation>Save settings</translation>
     </message>
@@ -1035,17 +1246,17 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+63"/>
+        <location line="+62"/>
         <source>开始写入</source>
         <translation>Start writing</translation>
     </message>
     <message>
-        <location line="-57"/>
+        <location line="-56"/>
         <source>数据选择</source>
         <translation>Data to record</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+56"/>
         <source>停止写入</source>
         <translation>Stop writing</translation>
     </message>
@@ -1055,12 +1266,12 @@
         <translation>Cannot start recording: %1</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>CSV记录开始：%1</source>
         <translation>CSV recording started: %1</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>写入CSV文件出错：%1</source>
         <translation>Error writing the CSV file: %1</translation>
     </message>
@@ -1070,12 +1281,12 @@
         <translation>CSV recording ended: %1 rows (%2 frame triggers)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1</source>
         <translation>Error writing the CSV file; recording stopped, the rows written before stay in the file: %1</translation>
     </message>
     <message>
-        <location filename="../src/pages/firmware/firmware_page.cpp" line="+1"/>
+        <location filename="../src/pages/firmware/firmware_page.cpp" line="+6"/>
         <source>  注意：APP固件升级功能必须配合ORQ官方BootLoader使用。</source>
         <translation>  Note: the application firmware update needs the official ORQ bootloader on the board.</translation>
     </message>
@@ -1100,7 +1311,7 @@
         <translation>Firmware in bin format (*.bin);;All files (*)</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+42"/>
         <source>APP固件在线升级</source>
         <translation>Application firmware update</translation>
     </message>
@@ -1121,7 +1332,7 @@
     </message>
     <message>
         <location line="+34"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-161"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-162"/>
         <source>下位机信息</source>
         <translation>Board information</translation>
     </message>
@@ -1138,7 +1349,7 @@
     <message>
         <location line="+1"/>
         <location line="+148"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+183"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+184"/>
         <source>硬件名称：</source>
         <translation>Hardware: </translation>
     </message>
@@ -1159,7 +1370,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-373"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-374"/>
         <source>连接方式</source>
         <translation>Link kind</translation>
     </message>
@@ -1288,7 +1499,7 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+374"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+375"/>
         <source>硬件版本：V</source>
         <translation>Hardware version: V</translation>
     </message>
@@ -1335,7 +1546,7 @@
         <translation>Firmware version: none</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+81"/>
         <source>找不到烧写程序 OpenOCD（%1）。
 
 请安装 Debian 软件包 openocd，或在“烧写工具设置”中填写 openocd 的完整路径。</source>
@@ -1358,14 +1569,12 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
         <translation>%1 is still running; wait for it to finish.</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <source>无法写入 %1：%2
-烧写没有开始。</source>
-        <translation>Cannot write %1: %2
-Programming did not start.</translation>
+        <location line="+17"/>
+        <source>烧写没有开始。</source>
+        <translation>Nothing was programmed.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>开始烧写：%1 %2</source>
         <translation>Programming: %1 %2</translation>
     </message>
@@ -1470,12 +1679,12 @@ Programming did not start.</translation>
         <translation>Programming failed: cannot start %1</translation>
     </message>
     <message>
-        <location filename="../src/pages/flight_control/flight_control_page.cpp" line="+31"/>
+        <location filename="../src/pages/flight_control/flight_control_page.cpp" line="+11"/>
         <source>注意：请先插入摇杆，再打开“飞行控制”开关。摇杆可以随时插拔，拔出后摇杆通道回到中位。</source>
         <translation>Note: plug in the joystick first, then switch “Flight control” on. The joystick can be plugged and unplugged at any time; unplugged, its channels return to centre.</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>摇杆数据</source>
         <translation>Sticks</translation>
     </message>
@@ -1580,7 +1789,7 @@ Programming did not start.</translation>
         <translation>Function: %1</translation>
     </message>
     <message>
-        <location filename="../src/pages/help/help_page.cpp" line="+12"/>
+        <location filename="../src/pages/help/help_page.cpp" line="+3"/>
         <source>示例代码仅供参考，具体使用还请参考协议和对应下位机程序！</source>
         <translation>The example code is for reference only; see the protocol and the board’s own firmware for the details!</translation>
     </message>
@@ -1600,7 +1809,7 @@ Programming did not start.</translation>
         <translation>Note</translation>
     </message>
     <message>
-        <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+21"/>
+        <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+6"/>
         <source>信号强度</source>
         <translation>Signal strength</translation>
     </message>
@@ -1615,7 +1824,7 @@ Programming did not start.</translation>
         <translation>Messages %1 (MAVLink 2: %2)  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  CRC errors %6  others %7  last sequence %8</translation>
     </message>
     <message>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="-138"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+9"/>
         <source>保存PID</source>
         <translation>Save PID</translation>
     </message>
@@ -1662,7 +1871,7 @@ Programming did not start.</translation>
     </message>
     <message>
         <location line="+14"/>
-        <location filename="../src/pages/status/status_page.cpp" line="-69"/>
+        <location filename="../src/pages/status/status_page.cpp" line="-75"/>
         <source>飞行模式</source>
         <translation>Flight mode</translation>
     </message>
@@ -1688,7 +1897,7 @@ Programming did not start.</translation>
         <translation>Attitude trim</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+33"/>
         <source>写入飞控</source>
         <translation>Write to FC</translation>
     </message>
@@ -1723,24 +1932,18 @@ Programming did not start.</translation>
         <translation>Load a PID file of “group P I D” lines (the output of orq pid read works too)</translation>
     </message>
     <message>
-        <location line="+80"/>
-        <source>无法写入 %1</source>
-        <translation>Cannot write %1</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="+188"/>
+        <location filename="../src/i18n/errors.cpp" line="-1"/>
         <source>无法写入 %1：%2</source>
         <translation>Cannot write %1: %2</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+87"/>
         <source>%1 不是有效的PID文件，%2</source>
         <translation>%1 is not a valid PID file, %2</translation>
     </message>
     <message>
         <location filename="../src/pages/settings/notice_window.cpp" line="+11"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-235"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-236"/>
         <source>特别提醒</source>
         <translation>Please note</translation>
     </message>
@@ -1935,17 +2138,17 @@ Programming did not start.</translation>
         <translation>Read board information</translation>
     </message>
     <message>
-        <location line="+173"/>
+        <location line="+174"/>
         <source>软件协议版本：V</source>
         <translation>Software protocol version: V</translation>
     </message>
     <message>
-        <location filename="../src/pages/status/scene3d.cpp" line="+43"/>
+        <location filename="../src/pages/status/scene3d.cpp" line="+51"/>
         <source>3D场景无法加载：</source>
         <translation>The 3-D scene could not be loaded: </translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>当前显示环境没有OpenGL（例如无显卡的远程会话或无界面运行），3D模型无法显示；页面上的其余数据照常刷新。</source>
         <translation>This display has no OpenGL (for example a remote session without a graphics card, or running headless), so the 3-D model cannot be shown; the rest of the page refreshes as usual.</translation>
     </message>
@@ -2030,7 +2233,7 @@ Programming did not start.</translation>
         <translation>V speed</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+34"/>
         <source>接收机</source>
         <translation>Receiver</translation>
     </message>
@@ -2125,7 +2328,7 @@ Programming did not start.</translation>
         <translation>The 3-D model renders slowly (about %1 ms a frame, probably in software); now drawn at %2 frames a second</translation>
     </message>
     <message>
-        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="-283"/>
+        <location filename="../src/pages/terminal/basic_terminal_page.cpp" line="-91"/>
         <source>无校验</source>
         <translation>No check</translation>
     </message>
@@ -2155,7 +2358,7 @@ Programming did not start.</translation>
         <translation>Two bytes appended: CRC-16/MODBUS, low byte first (as in Modbus RTU)</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+39"/>
         <source>接收文本 (*.txt)</source>
         <translation>Received text (*.txt)</translation>
     </message>
@@ -2252,7 +2455,7 @@ Programming did not start.</translation>
         <translation>, only the newest %1 raw bytes are kept</translation>
     </message>
     <message>
-        <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+30"/>
+        <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+15"/>
         <source>X轴数据</source>
         <translation>X axis</translation>
     </message>
@@ -2282,7 +2485,7 @@ Programming did not start.</translation>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+31"/>
+        <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+18"/>
         <source>飞控数据</source>
         <translation>FC data</translation>
     </message>
@@ -2297,13 +2500,13 @@ Programming did not start.</translation>
         <translation>Off</translation>
     </message>
     <message>
-        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="-41"/>
-        <location line="+47"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="-52"/>
+        <location line="+58"/>
         <source>开始</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="-45"/>
+        <location line="-56"/>
         <source>点击切换波形绘制开关</source>
         <translation>Click to switch plotting on or off</translation>
     </message>
@@ -2383,7 +2586,7 @@ Programming did not start.</translation>
         <translation>Select all</translation>
     </message>
     <message>
-        <location filename="../src/widgets/wavechart/wave_settings_dialog.cpp" line="+25"/>
+        <location filename="../src/wavechart/wave_settings_dialog.cpp" line="+25"/>
         <source>ORQzu地面站--波形设置</source>
         <translation>ORQzu Ground Station — waveform settings</translation>
     </message>
@@ -2435,7 +2638,7 @@ Programming did not start.</translation>
         <translation>“LineWith” must be a whole number from 1 to 20, not “%1”.</translation>
     </message>
     <message>
-        <location filename="../src/widgets/wavechart/wave_view.cpp" line="-440"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="-411"/>
         <source>数值显示</source>
         <translation>Values</translation>
     </message>
@@ -2471,18 +2674,18 @@ Programming did not start.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+448"/>
+        <location line="+419"/>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
     </message>
     <message>
-        <location line="-447"/>
-        <location line="+455"/>
+        <location line="-418"/>
+        <location line="+426"/>
         <source>导出图片</source>
         <translation>Export image</translation>
     </message>
     <message>
-        <location line="-449"/>
+        <location line="-420"/>
         <source>页宽</source>
         <translation>Page width</translation>
     </message>
@@ -2492,18 +2695,17 @@ Programming did not start.</translation>
         <translation>Samples on one page; Enter applies</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+206"/>
         <source>ORQzu地面站--波形</source>
         <translation>ORQzu Ground Station — waveform</translation>
     </message>
     <message>
-        <location line="+160"/>
-        <location line="+34"/>
+        <location filename="../src/i18n/errors.cpp" line="+8"/>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+179"/>
         <source>无法写入图片 %1</source>
         <translation>Cannot write the image %1</translation>
     </message>
@@ -2533,7 +2735,7 @@ Programming did not start.</translation>
         <translation>CSV not exported: </translation>
     </message>
     <message>
-        <location filename="../src/widgets/widgets.cpp" line="+143"/>
+        <location filename="../src/widgets/widgets.cpp" line="+165"/>
         <source>ORQ广告条</source>
         <translation>ORQ banner</translation>
     </message>

@@ -77,6 +77,13 @@ MainWindow::MainWindow(Station& station, bool splash, QWidget* parent)
     statusBar = new StatusBar(station, central);
     v->addWidget(statusBar);
     setCentralWidget(central);
+    // What the pages say while they are built (a settings file that cannot
+    // be read) reaches the log like everything after.
+    connect(&station, &Station::logLine, this, [this](const QString& line) {
+        log->appendPlainText(line);
+        log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+        titleBar->showLogLine(line);
+    });
     buildPages();
 
     connect(titleBar, &TitleBar::bannerClicked, this, [this] { station_.OpenWebLink(address::kSite); });
@@ -88,11 +95,6 @@ MainWindow::MainWindow(Station& station, bool splash, QWidget* parent)
     connect(titleBar, &TitleBar::closeRequested, this, &QWidget::close);
     connect(statusBar, &StatusBar::logToggleRequested, this, [this] { setLogPanelOpen(!logPanelOpen()); });
     connect(statusBar, &StatusBar::helpRequested, this, &MainWindow::openHelp);
-    connect(&station, &Station::logLine, this, [this](const QString& line) {
-        log->appendPlainText(line);
-        log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
-        titleBar->showLogLine(line);
-    });
     connect(&station, &Station::cleared, log, &QPlainTextEdit::clear);
     connect(&station, &Station::pageRequested, this, [this](const QString& caption) { showPage(caption); });
 

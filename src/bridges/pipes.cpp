@@ -71,6 +71,7 @@ void PipeServer::takeNext() {
     if (client_ || !server_) return;
     client_ = server_->nextPendingConnection();
     if (!client_) return;
+    taken_ = 0;
     connect(client_, &QLocalSocket::readyRead, this, &PipeServer::readAll);
     connect(client_, &QLocalSocket::disconnected, this, [this] {
         readAll();
@@ -83,11 +84,15 @@ void PipeServer::takeNext() {
 
 void PipeServer::readAll() {
     if (!client_) return;
+    const qint64 before = taken_;
     while (client_->bytesAvailable() > 0) {
         const QByteArray chunk = client_->read(static_cast<qint64>(cam::kMaxRead));
         if (chunk.isEmpty()) break;
+        taken_ += chunk.size();
         emit received(chunk);
     }
+    if (acknowledge_ && taken_ != before && client_ && client_->state() == QLocalSocket::ConnectedState)
+        client_->write("TAKEN " + QByteArray::number(taken_) + "\n");
 }
 
 PipeSender::PipeSender(const char* name, QObject* parent) : QObject(parent), name_(pipePath(name)) {}

@@ -39,6 +39,9 @@ public:
     bool listen(QString* error);
     bool listening() const;
     QString name() const { return name_; }
+    // After each read, tells the tool how many bytes of its connection have
+    // been taken ("TAKEN n\n"), so a tool can know its data arrived.
+    void setAcknowledge(bool on) { acknowledge_ = on; }
 
 signals:
     // One read of at most 256 bytes from the connected tool.
@@ -51,6 +54,8 @@ private:
     QString name_;
     QLocalServer* server_ = nullptr;
     QLocalSocket* client_ = nullptr;
+    bool acknowledge_ = false;
+    qint64 taken_ = 0;
 };
 
 class PipeSender : public QObject {

@@ -66,8 +66,12 @@ bool CamTool::start(QString* error) {
             });
             connect(s, &QLocalSocket::disconnected, this, [this, s, buffer] {
                 ToolCommand c;
-                if (parseStationMessage(reinterpret_cast<const uint8_t*>(buffer->constData()), static_cast<size_t>(buffer->size()), &c))
+                std::string why;
+                if (parseStationMessage(reinterpret_cast<const uint8_t*>(buffer->constData()), static_cast<size_t>(buffer->size()), &c,
+                                        &why))
                     handle(c);
+                else if (!buffer->isEmpty())
+                    std::fprintf(stderr, "orq-cam: a message was ignored: %s\n", why.c_str());
                 delete buffer;
                 s->deleteLater();
             });

@@ -64,8 +64,8 @@ GcWindow::GcWindow(QWidget* parent) : QMainWindow(parent) {
         fillTable();
     });
     bar->addAction(QCoreApplication::translate("orq", "发送"), this, [this] {
-        QString error;
-        if (!sendRoute(route_, &error)) QMessageBox::warning(this, windowTitle(), error);
+        Reason why;
+        if (!sendRoute(route_, &why)) QMessageBox::warning(this, windowTitle(), why.shown());
     });
     bar->addAction(QCoreApplication::translate("orq", "地图设置…"), this, &GcWindow::configureTiles);
 
@@ -127,10 +127,6 @@ bool GcWindow::open(const QString& path, QString* error) {
     std::string why;
     if (!loadWpl(path.toStdString(), &r, &why)) {
         *error = QString::fromStdString(why);
-        return false;
-    }
-    if (r.empty()) {
-        *error = QStringLiteral("%1: no home position").arg(path);
         return false;
     }
     setRoute(r);

@@ -1,9 +1,10 @@
 // orq-gc: the station's route planner. "--send FILE" hands a route file to
-// the station and exits, for scripts.
+// the station and exits, for scripts: 0 once the station has taken it.
 #include <QApplication>
 #include <QLocale>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "language.h"
@@ -11,23 +12,33 @@
 #include "route_sender.h"
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--send") == 0) {
+    if ((argc == 3 || argc == 5) && std::strcmp(argv[1], "--send") == 0) {
         QCoreApplication app(argc, argv);
+        int waitMs = 5000;
+        if (argc == 5) {
+            char* end = nullptr;
+            const double s = std::strtod(argv[4], &end);
+            if (std::strcmp(argv[3], "--wait") != 0 || *end || !(s > 0 && s <= 600)) {
+                std::fprintf(stderr, "orq-gc: --wait needs seconds, more than 0 and at most 600\n");
+                return 2;
+            }
+            waitMs = static_cast<int>(s * 1000);
+        }
         orq::gc::Route r;
         std::string error;
         if (!orq::gc::loadWpl(argv[2], &r, &error)) {
             std::fprintf(stderr, "orq-gc: %s\n", error.c_str());
             return 2;
         }
-        QString why;
-        if (!orq::gc::sendRoute(r, &why)) {
-            std::fprintf(stderr, "orq-gc: %s\n", why.toUtf8().constData());
+        orq::Reason why;
+        if (!orq::gc::sendRoute(r, &why, waitMs)) {
+            std::fprintf(stderr, "orq-gc: %s\n", why.english().toUtf8().constData());
             return 1;
         }
         return 0;
     }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "usage: orq-gc [ROUTE.waypoints]\n       orq-gc --send ROUTE.waypoints\n");
+        std::fprintf(stderr, "usage: orq-gc [ROUTE.waypoints]\n       orq-gc --send ROUTE.waypoints [--wait SECONDS]\n");
         return std::strcmp(argv[argc - 1], "--help") == 0 ? 0 : 2;
     }
     QApplication app(argc, argv);

@@ -81,10 +81,17 @@ void MapView::paintEvent(QPaintEvent*) {
     p.setPen(QColor(0x9a, 0xa4, 0xb5));
     p.drawText(8, height() - 8, QCoreApplication::translate("orq", "网格 %1 m").arg(step));
     if (!route_ || route_->empty()) return;
+    // Items without a place (a gimbal command, a speed change) are in the
+    // route and its table, not on the map.
     p.setPen(QPen(QColor(0x1e, 0x6f, 0xd9), 2));
-    for (size_t i = 1; i < route_->size(); ++i)
-        p.drawLine(toScreen((*route_)[i - 1].lat, (*route_)[i - 1].lon), toScreen((*route_)[i].lat, (*route_)[i].lon));
+    const Waypoint* last = nullptr;
+    for (const Waypoint& w : *route_) {
+        if (!frameHasCoordinates(w.frame)) continue;
+        if (last) p.drawLine(toScreen(last->lat, last->lon), toScreen(w.lat, w.lon));
+        last = &w;
+    }
     for (size_t i = 0; i < route_->size(); ++i) {
+        if (!frameHasCoordinates((*route_)[i].frame)) continue;
         const QPointF s = toScreen((*route_)[i].lat, (*route_)[i].lon);
         p.setBrush(i == 0 ? QColor(0x1e, 0xe6, 0xa2) : QColor(0xe0, 0xa0, 0x30));
         p.setPen(Qt::NoPen);

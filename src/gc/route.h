@@ -23,9 +23,17 @@ struct Waypoint {
 using Route = std::vector<Waypoint>;
 
 std::string formatWpl(const Route& r);
-// Reads "QGC WPL 110" text; false with the line number and what is wrong,
-// and `out` untouched.
+// Reads "QGC WPL 110" (or 120) text as planners write it: items in any
+// MAVLink frame (coordinates are checked only in the frames that have
+// them), NaN where MAVLink allows it (params 1 to 4), commands unknown here
+// kept as they are. False with the line number and what is wrong, and
+// `out` untouched.
 bool parseWpl(const std::string& text, Route* out, std::string* error);
+// Whether a MAVLink frame gives an item's x and y as a latitude and a
+// longitude (the global frames); in the others they are plain parameters.
+bool frameHasCoordinates(int frame);
+// What a route needs to be flown or sent: a home position.
+bool checkRoute(const Route& r, std::string* error);
 
 bool loadWpl(const std::string& path, Route* out, std::string* error);
 bool saveWpl(const std::string& path, const Route& r, std::string* error);

@@ -62,29 +62,39 @@ Bytes imageParamsMessage() {
     return b;
 }
 
-bool parseStationMessage(const uint8_t* d, size_t len, ToolCommand* out) {
-    if (len < 5 || std::memcmp(d, "ORQ:", 4) != 0) return false;
+bool parseStationMessage(const uint8_t* d, size_t len, ToolCommand* out, std::string* why) {
+    auto refuse = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (len < 5 || std::memcmp(d, "ORQ:", 4) != 0) return refuse("not a message of the station (no \"ORQ:\")");
     ToolCommand c;
     c.type = d[4];
+    const std::string type = std::to_string(c.type);
     switch (c.type) {
         case kSettings:
-            if (len < 20) return false;
+            if (len < 20) return refuse("a settings message of " + std::to_string(len) + " bytes (20 expected)");
             c.display = d[5];
+            if (c.display > kMaxDisplay) return refuse("display " + std::to_string(c.display) + " is not one of 0..2");
             c.t1 = getTarget(d + 6);
             c.t2 = getTarget(d + 13);
             break;
         case kCamera:
-            if (len < 10) return false;
+            if (len < 10) return refuse("a camera message of " + std::to_string(len) + " bytes (10 expected)");
             c.camera = d[5];
             c.width = get16(d + 6);
             c.height = get16(d + 8);
+            if (c.camera > kMaxCameraIndex) return refuse("camera " + std::to_string(c.camera) + " is not one of 0..9");
+            if (c.width < kMinImageSide || c.width > kMaxImageSide || c.height < kMinImageSide || c.height > kMaxImageSide)
+                return refuse("an image of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                              " pixels (each side 16..4096)");
             break;
         case kQuit:
         case kImageParams:
-            if (len < 8) return false;
+            if (len < 8) return refuse("a message of type " + type + " of " + std::to_string(len) + " bytes (8 expected)");
             break;
         default:
-            return false;
+            return refuse("an unknown message type " + type);
     }
     *out = c;
     return true;

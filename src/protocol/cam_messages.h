@@ -38,14 +38,22 @@ Bytes cameraMessage(int camera, int width, int height);                  // 10 b
 Bytes quitMessage();                                                      // 8 bytes
 Bytes imageParamsMessage();                                               // 8 bytes
 
-// A station message as the tool reads it. False for anything else.
+// What the tool takes from a station: a camera 0..9, an image from 16 to
+// 4096 pixels a side, a display choice 0..2.
+constexpr int kMaxCameraIndex = 9;
+constexpr int kMinImageSide = 16, kMaxImageSide = 4096;
+constexpr int kMaxDisplay = 2;
+
+// A station message as the tool reads it. False for anything else, with
+// `why` saying what is wrong with it (every field is checked: a message
+// asking for a 0 x 0 or a 65535 x 65535 image is refused).
 struct ToolCommand {
     uint8_t type = 0;
     int display = 0;
     Target t1, t2;
     int camera = 0, width = 0, height = 0;
 };
-bool parseStationMessage(const uint8_t* data, size_t len, ToolCommand* out);
+bool parseStationMessage(const uint8_t* data, size_t len, ToolCommand* out, std::string* why = nullptr);
 
 struct Report {
     bool found1 = false, found2 = false;

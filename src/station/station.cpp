@@ -293,6 +293,8 @@ void Station::stopWorkers() {
 bool Station::openRoutePlanner(QString* error) {
     if (!routePipe_) {
         routePipe_ = new PipeServer(kRoutePipe, this);
+        // The route tool waits for its route to be taken before it says so.
+        routePipe_->setAcknowledge(true);
         // The tool's data is acknowledged, one log line for each read.
         connect(routePipe_, &PipeServer::received, this, [this] { AddLog(QStringLiteral("getddata  dmz")); });
     }

@@ -38,3 +38,25 @@ TEST(CamBridge, OrqCamWithoutACameraSaysSoAndKeepsServing) {
     EXPECT_TRUE(tool.waitForFinished(3000));
     EXPECT_EQ(tool.exitCode(), 0);
 }
+
+// Messages it cannot act on are said and ignored; it keeps serving (before:
+// orq-cam aborted).
+TEST(CamBridge, OrqCamIgnoresMessagesItCannotActOn) {
+    PipeDir d;
+    QProcess tool;
+    tool.start(QStringLiteral(ORQ_CAM_BIN), {QStringLiteral("--synthetic"), QStringLiteral("--no-window")});
+    ASSERT_TRUE(tool.waitForStarted(3000));
+    PipeSender sender(kCamCommandPipe);
+    ASSERT_TRUE(waitFor(3000, [&] { return sender.sendAndWait(bytes(cam::cameraMessage(0, 0, 0)), 200); }));
+    EXPECT_TRUE(sender.sendAndWait(bytes(cam::cameraMessage(0, 65535, 65535)), 500));
+    QByteArray said;
+    ASSERT_TRUE(waitFor(3000, [&] {
+        said += tool.readAllStandardError();
+        return said.contains("65535 x 65535");
+    })) << said.toStdString();
+    EXPECT_TRUE(said.contains("an image of 0 x 0 pixels")) << said.toStdString();
+    EXPECT_EQ(tool.state(), QProcess::Running);
+    EXPECT_TRUE(sender.sendAndWait(bytes(cam::quitMessage()), 500));
+    EXPECT_TRUE(tool.waitForFinished(3000));
+    EXPECT_EQ(tool.exitCode(), 0);
+}

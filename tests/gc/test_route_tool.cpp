@@ -11,10 +11,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "pipes.h"
 #include "route.h"
+#include "gc_window.h"
 #include "tiles.h"
 #include "page_alone.h"
 
@@ -52,8 +54,8 @@ TEST(RouteTool, WplRoundTripAndMalformedFiles) {
         std::string text;
         const char* says;
     } bad[] = {
-        {"QGC WPL 120\n", "line 1"},
-        {"QGC WPL 110\n0\t1\t0\t16\t0\t0\t0\t0\t22.5\t113.9\t10\n", "line 2: expected 12 numbers"},
+        {"QGC WPL 999\n", "line 1"},
+        {"QGC WPL 110\n0\t1\t0\t16\t0\t0\t0\t0\t22.5\t113.9\t10\n", "line 2: expected 12 fields"},
         {"QGC WPL 110\n0\t1\t0\t16\t0\t0\t0\t0\t95\t113.9\t10\t1\n", "line 2: latitude"},
         {"QGC WPL 110\n0\t1\t0\t16\t0\t0\t0\t0\t22\t113\t10\t1\n2\t0\t3\t16\t0\t0\t0\t0\t22\t113\t10\t1\n", "line 3: item 2"},
         {"QGC WPL 110\n0\t1\t0\t16\t0\t0\t0\t0\t22\tx\t10\t1\n", "line 2"},
@@ -129,7 +131,8 @@ TEST(RouteTool, TheRouteReachesTheStationOneLogLinePerRead) {
     std::ofstream(file.toStdString()) << text;
     QProcess tool;
     tool.start(QStringLiteral(ORQ_GC_BIN), {QStringLiteral("--send"), file});
-    ASSERT_TRUE(tool.waitForFinished(5000));
+    // The station answers while the tool waits for its word.
+    ASSERT_TRUE(waitFor(8000, [&] { return tool.state() == QProcess::NotRunning; }));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     const int reads = static_cast<int>((text.size() + 255) / 256);
     EXPECT_TRUE(waitFor(2000, [&] { return log.count("getddata  dmz") == reads; })) << log.join('|').toStdString();
@@ -140,4 +143,95 @@ TEST(RouteTool, TheRouteReachesTheStationOneLogLinePerRead) {
     quiet.disconnectFromServer();
     waitTicks(st, 2);
     EXPECT_EQ(log.count("getddata  dmz"), reads);
+}
+
+// Files as other planners write them are read; what the format does not
+// allow is refused with the line and the reason, never through an
+// overflowing cast (before: "expected 12 numbers" for all of them, and a
+// command of 1e20 taken).
+TEST(RouteTool, WplFilesAsPlannersWriteThem) {
+    const std::string home = "0\t1\t0\t16\t0\t0\t0\t0\t22.5431\t113.936\t12.5\t1\n";
+    const struct {
+        std::string text;
+        size_t items;
+    } good[] = {
+        // A NaN yaw: "use the current yaw heading mode".
+        {"QGC WPL 110\n" + home + "1\t0\t3\t16\t0\t0\t0\tnan\t22.5441\t113.9371\t30\t1\n", 2},
+        // A gimbal command in MAV_FRAME_MISSION: its x is a parameter (flags 92).
+        {"QGC WPL 110\n" + home + "1\t0\t2\t1000\t-10\t0\tnan\tnan\t92\t0\t0\t1\n", 2},
+        {"QGC WPL 120\n" + home, 1},
+        {"\xEF\xBB\xBFQGC WPL 110\r\n" + home, 1},
+    };
+    for (const auto& g : good) {
+        gc::Route r;
+        std::string error;
+        ASSERT_TRUE(gc::parseWpl(g.text, &r, &error)) << error << "\n" << g.text;
+        EXPECT_EQ(r.size(), g.items);
+        // What the planner wrote comes back out: items unknown here too.
+        gc::Route again;
+        ASSERT_TRUE(gc::parseWpl(gc::formatWpl(r), &again, &error)) << error;
+        EXPECT_EQ(gc::formatWpl(again), gc::formatWpl(r));
+    }
+    gc::Route gimbal;
+    std::string error;
+    ASSERT_TRUE(gc::parseWpl(good[1].text, &gimbal, &error));
+    EXPECT_EQ(gimbal[1].command, 1000);
+    EXPECT_EQ(gimbal[1].lat, 92);
+    EXPECT_TRUE(std::isnan(gimbal[1].param4));
+    const struct {
+        std::string item;
+        const char* says;
+    } bad[] = {
+        {"1\t0\t3\t1e20\t0\t0\t0\t0\t22\t113\t10\t1", "line 3: command 1e20 is not a whole number from 0 to 65535"},
+        {"1\t0\t3\t16\t0\t0\t0\t0\tnan\t113\t10\t1", "line 3: x (latitude) cannot be NaN"},
+        {"1\t0\t3\t16\t1e400\t0\t0\t0\t22\t113\t10\t1", "line 3: param1 1e400 is out of range"},
+        {"1\t0\t3\t16\t0\t0\t0\t0\t22\t113\tinf\t1", "line 3: z (altitude) inf is out of range"},
+        {"1\t0\t3\t16\t0\t0\t0\t0\t22\t1x3\t10\t1", "line 3: y (longitude) \"1x3\" is not a number"},
+        {"1\t0\t3\t16\t0\t0\t0\t0\t95\t113\t10\t1", "line 3: latitude 95"},
+        {"1\t0\t3.5\t16\t0\t0\t0\t0\t22\t113\t10\t1", "line 3: frame 3.5 is not a whole number"},
+    };
+    for (const auto& b : bad) {
+        gc::Route untouched(1);
+        EXPECT_FALSE(gc::parseWpl("QGC WPL 110\n" + home + b.item + "\n", &untouched, &error)) << b.item;
+        EXPECT_EQ(error.rfind(b.says, 0), 0u) << error;
+        EXPECT_EQ(untouched.size(), 1u);
+    }
+}
+
+// One rule for route files in the window and in --send; --send says 0
+// only when the station took the route (before: a file without items was
+// sent, exit 0, and a route the station never read was "sent").
+TEST(RouteTool, SendSucceedsOnlyWhenTheStationTookTheRoute) {
+    PipeDir d;
+    DataDir data;
+    const QString headerOnly = data.file("empty.waypoints");
+    std::ofstream(headerOnly.toStdString()) << "QGC WPL 110\n";
+    QProcess tool;
+    tool.start(QStringLiteral(ORQ_GC_BIN), {QStringLiteral("--send"), headerOnly});
+    ASSERT_TRUE(tool.waitForFinished(5000));
+    EXPECT_EQ(tool.exitCode(), 2);
+    EXPECT_TRUE(tool.readAllStandardError().contains("no home position"));
+    gc::GcWindow window;
+    QString why;
+    EXPECT_FALSE(window.open(headerOnly, &why));
+    EXPECT_TRUE(why.contains("no home position")) << why.toStdString();
+
+    // The station serves one tool at a time: while another holds the pipe,
+    // the route waits unread, and --send says so.
+    Station st;
+    QStringList log;
+    QObject::connect(&st, &Station::logLine, [&](const QString& l) { log << l; });
+    QString error;
+    st.openRoutePlanner(&error);
+    ASSERT_TRUE(st.routePipe() && st.routePipe()->listening());
+    QLocalSocket holder;
+    holder.connectToServer(pipePath(kRoutePipe));
+    ASSERT_TRUE(holder.waitForConnected(1000));
+    const QString file = data.file("route.waypoints");
+    std::ofstream(file.toStdString()) << gc::formatWpl(gc::Route(3));
+    tool.start(QStringLiteral(ORQ_GC_BIN), {QStringLiteral("--send"), file, QStringLiteral("--wait"), QStringLiteral("0.5")});
+    ASSERT_TRUE(waitFor(5000, [&] { return tool.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(tool.readAllStandardError().contains("did not take the route")) << log.join('|').toStdString();
+    holder.disconnectFromServer();
 }

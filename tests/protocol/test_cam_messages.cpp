@@ -122,3 +122,32 @@ TEST(CamMessages, TheVisionFrame) {
         EXPECT_EQ(command(t).distanceValid, c.valid) << c.y2;
     }
 }
+
+// Every field of what the tool reads is checked: a message it cannot act on
+// is refused with the reason (before: 0 x 0 aborted orq-cam in OpenCV,
+// 65535 x 65535 asked for a 12.9 GB image).
+TEST(CamMessages, MessagesTheToolCannotActOnAreRefusedWithTheReason) {
+    const struct {
+        Bytes message;
+        const char* why;
+    } cases[] = {
+        {cameraMessage(0, 0, 0), "an image of 0 x 0 pixels"},
+        {cameraMessage(0, 65535, 65535), "an image of 65535 x 65535 pixels"},
+        {cameraMessage(0, 640, 4097), "an image of 640 x 4097 pixels"},
+        {cameraMessage(200, 640, 480), "camera 200"},
+        {settingsMessage(7, Target{}, Target{}), "display 7"},
+        {Bytes{'O', 'R', 'Q', ':', 0x02, 0, 2}, "7 bytes (10 expected)"},
+        {Bytes{'O', 'R', 'Q', ':', 0x77, 0, 0, 0}, "unknown message type 119"},
+        {Bytes{'X', 'Y', 'Z'}, "not a message of the station"},
+    };
+    for (const auto& c : cases) {
+        ToolCommand cmd;
+        std::string why;
+        EXPECT_FALSE(parseStationMessage(c.message.data(), c.message.size(), &cmd, &why)) << c.why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    for (const Bytes& good : {cameraMessage(3, 1280, 960), cameraMessage(0, 16, 4096)}) {
+        ToolCommand cmd;
+        EXPECT_TRUE(parseStationMessage(good.data(), good.size(), &cmd));
+    }
+}
