@@ -5,7 +5,7 @@
     <name>orq</name>
     <message>
         <location filename="../src/app/dialogs.cpp" line="+28"/>
-        <location filename="../src/app/main_window.cpp" line="+127"/>
+        <location filename="../src/app/main_window.cpp" line="+129"/>
         <source>ORQ官网</source>
         <translation>Website</translation>
     </message>
@@ -33,9 +33,9 @@
         <location filename="../src/app/status_bar.cpp" line="+179"/>
         <location filename="../src/page/page.cpp" line="+24"/>
         <location filename="../src/pages/firmware/firmware_page.cpp" line="+47"/>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+172"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+176"/>
         <location line="+6"/>
-        <location filename="../src/wavechart/wave_view.cpp" line="+616"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+607"/>
         <source>ORQzu地面站</source>
         <translation>ORQzu Ground Station</translation>
     </message>
@@ -60,12 +60,12 @@
         <translation>none yet (please report problems to the maintainers with the log)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="-256"/>
+        <location filename="../src/app/main_window.cpp" line="-258"/>
         <source>ORQzu地面站v4</source>
         <translation>ORQzu Ground Station v4</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+48"/>
         <source>ORQzu地面站 v4.06</source>
         <translation>ORQzu Ground Station v4.06</translation>
     </message>
@@ -129,7 +129,7 @@
         <translation>Timed waveform</translation>
     </message>
     <message>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="-145"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="-149"/>
         <source>飞控设置</source>
         <translation>FC settings</translation>
     </message>
@@ -147,7 +147,7 @@
     <message>
         <location filename="../src/app/page_table.cpp" line="+1"/>
         <location filename="../src/pages/cam/cam_page.cpp" line="+29"/>
-        <location filename="../src/pages/csv/csv_page.cpp" line="+28"/>
+        <location filename="../src/pages/csv/csv_page.cpp" line="+29"/>
         <location filename="../src/pages/hdtest/hdtest_page.cpp" line="+5"/>
         <location filename="../src/pages/help/help_page.cpp" line="+11"/>
         <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+17"/>
@@ -186,7 +186,7 @@
         <translation>Demo mode: connected to the built-in simulated flight controller </translation>
     </message>
     <message>
-        <location filename="../src/station/station.cpp" line="+87"/>
+        <location filename="../src/station/station.cpp" line="+90"/>
         <source>设置文件未能读取，使用默认设置：%1</source>
         <translation>Settings file could not be read, using the defaults: %1</translation>
     </message>
@@ -196,7 +196,12 @@
         <translation>Cannot save the settings file %1: %2</translation>
     </message>
     <message>
-        <location line="+227"/>
+        <location line="+153"/>
+        <source>没有能打开 %1 的程序。文件已写到：%2</source>
+        <translation>No program on this system opens %1. The file was written to: %2</translation>
+    </message>
+    <message>
+        <location line="+78"/>
         <source>开始录制：%1</source>
         <translation>Recording started: %1</translation>
     </message>
@@ -211,7 +216,17 @@
         <translation>Recording stopped: %1; the %2 bytes recorded before stay in the file</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+34"/>
+        <source>连接已断开，正在进行的PID写入或固件升级已停止，重新连接后不会继续</source>
+        <translation>The link was lost: the PID write or firmware upgrade under way was stopped and will not go on after reconnecting</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>与 %1 的连接已断开：这个名字不固定地指向同一设备，不自动重连</source>
+        <translation>The link to %1 was lost: that name does not always lead to the same device, so it is not reconnected automatically</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>与 %1 的连接已断开：60秒内重新插入将自动重连</source>
         <translation>The link to %1 was lost: plug it back in within 60 s to reconnect automatically</translation>
     </message>
@@ -221,7 +236,7 @@
         <translation>The device did not come back within 60 s; no longer waiting to reconnect</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+32"/>
         <source>已重新连接：%1</source>
         <translation>Reconnected: %1</translation>
     </message>
@@ -586,7 +601,7 @@
     <message>
         <location line="+56"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+75"/>
-        <location line="+272"/>
+        <location line="+274"/>
         <location filename="../src/pages/status/status_logic.cpp" line="+23"/>
         <source>未知</source>
         <translation>Unknown</translation>
@@ -658,17 +673,17 @@
         <translation>Replay finished: %1 bytes in %2 s</translation>
     </message>
     <message>
-        <location filename="../src/link/net_transport.cpp" line="+86"/>
+        <location filename="../src/link/net_transport.cpp" line="+89"/>
         <source>UDP端口 %1 无法打开：%2</source>
         <translation>UDP port %1 cannot be opened: %2</translation>
     </message>
     <message>
-        <location line="-82"/>
+        <location line="-85"/>
         <source>TCP连接已断开：%1:%2</source>
         <translation>TCP connection closed: %1:%2</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+171"/>
         <source>回放:</source>
         <translation>Replay:</translation>
     </message>
@@ -683,12 +698,12 @@
         <translation>Replaying: what is sent goes to no device</translation>
     </message>
     <message>
-        <location filename="../src/link/net_transport.cpp" line="-165"/>
+        <location filename="../src/link/net_transport.cpp" line="-187"/>
         <source>连接超时（%1 毫秒）</source>
         <translation>Connection timed out (%1 ms)</translation>
     </message>
     <message>
-        <location line="+152"/>
+        <location line="+174"/>
         <source>最快</source>
         <translation>Fastest</translation>
     </message>
@@ -1246,17 +1261,17 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+62"/>
+        <location line="+61"/>
         <source>开始写入</source>
         <translation>Start writing</translation>
     </message>
     <message>
-        <location line="-56"/>
+        <location line="-55"/>
         <source>数据选择</source>
         <translation>Data to record</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+55"/>
         <source>停止写入</source>
         <translation>Stop writing</translation>
     </message>
@@ -1370,7 +1385,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-374"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-376"/>
         <source>连接方式</source>
         <translation>Link kind</translation>
     </message>
@@ -1499,7 +1514,7 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+375"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+377"/>
         <source>硬件版本：V</source>
         <translation>Hardware version: V</translation>
     </message>
@@ -1830,7 +1845,7 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
     </message>
     <message>
         <location line="+1"/>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>PID文件 (*.txt);;所有文件 (*)</source>
         <translation>PID files (*.txt);;All files (*)</translation>
     </message>
@@ -1907,7 +1922,22 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
         <translation>Read from FC</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+57"/>
+        <source>飞控中现在的18组PID值将被出厂默认值替换，不能撤销。需要保留的话，请先“读取飞控”并“保存到文件”。
+
+确定恢复默认值？</source>
+        <translation>The 18 PID groups now in the flight controller will be replaced by the factory defaults; this cannot be undone. To keep them, first use &quot;Read from FC&quot; and &quot;Save to file&quot;.
+
+Restore the defaults?</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>已请求飞控恢复默认PID，并读回飞控中的值</source>
+        <translation>Asked the flight controller to restore its default PID values, and read back what it now holds</translation>
+    </message>
+    <message>
+        <location line="-178"/>
+        <location line="+116"/>
         <source>恢复默认值</source>
         <translation>Restore defaults</translation>
     </message>
@@ -1937,13 +1967,13 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
         <translation>Cannot write %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+87"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+98"/>
         <source>%1 不是有效的PID文件，%2</source>
         <translation>%1 is not a valid PID file, %2</translation>
     </message>
     <message>
         <location filename="../src/pages/settings/notice_window.cpp" line="+11"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-236"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-238"/>
         <source>特别提醒</source>
         <translation>Please note</translation>
     </message>
@@ -2058,7 +2088,7 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
         <translation>Protocol example code for the board</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>3D模型</source>
         <translation>3-D model</translation>
     </message>

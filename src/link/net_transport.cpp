@@ -52,6 +52,9 @@ bool TcpTransport::open(QString*) {
     socket_ = new QTcpSocket(this);
     // Small frames go out at once, not gathered for a fuller packet.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // What the socket holds is all one readyRead hands up; the rest waits
+    // in the system until that is taken.
+    socket_->setReadBufferSize(kBytesPerTurn);
     connect(socket_, &QTcpSocket::connected, this, [this] {
         timeout_.stop();
         emit opened();
@@ -138,17 +141,36 @@ bool UdpTransport::open(QString* error) {
         close();
         return false;
     }
-    connect(socket_, &QUdpSocket::readyRead, this, [this] {
-        while (socket_ && socket_->hasPendingDatagrams()) {
-            const QNetworkDatagram d = socket_->receiveDatagram();
-            if (toLastSender_) {
-                peer_ = d.senderAddress();
-                peerPort_ = static_cast<quint16>(d.senderPort());
-            }
-            if (!d.data().isEmpty()) emit received(d.data());
-        }
-    });
+    connect(socket_, &QUdpSocket::readyRead, this, &UdpTransport::takeDatagrams);
     return true;
+}
+
+void UdpTransport::takeDatagrams() {
+    qint64 taken = 0;
+    while (socket_ && socket_->hasPendingDatagrams()) {
+        if (taken >= kBytesPerTurn) {
+            // The socket says nothing more until it is read: come back on
+            // the next turn, after what else is waiting.
+            if (!moreQueued_) {
+                moreQueued_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        moreQueued_ = false;
+                        takeDatagrams();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        const QNetworkDatagram d = socket_->receiveDatagram();
+        if (toLastSender_) {
+            peer_ = d.senderAddress();
+            peerPort_ = static_cast<quint16>(d.senderPort());
+        }
+        taken += std::max<qint64>(d.data().size(), 1);
+        if (!d.data().isEmpty()) emit received(d.data());
+    }
 }
 
 void UdpTransport::close() { releaseSocket(socket_, this); }

@@ -71,12 +71,15 @@ public:
     bool writeFailureIsFatal() const override { return false; }
 
 private:
+    void takeDatagrams();
+
     QHostAddress peer_;
     quint16 peerPort_;
     quint16 port_;
     bool toLastSender_;
     bool loopbackPeer_;
     QUdpSocket* socket_ = nullptr;
+    bool moreQueued_ = false;
 };
 
 // Plays a capture file (or a raw byte file, as a steady stream at a baud

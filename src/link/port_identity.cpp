@@ -1,5 +1,9 @@
 #include "port_identity.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -39,6 +43,12 @@ PortIdentity identityOfPath(const QString& path) {
     PortIdentity id;
     id.path = path;
     return id;
+}
+
+bool isStableName(const QString& path) {
+    if (path.startsWith(QLatin1String("/dev/serial/"))) return true;
+    struct stat st {};
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool sameAdapter(const PortIdentity& lost, const PortIdentity& c) {

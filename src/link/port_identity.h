@@ -24,6 +24,12 @@ PortIdentity identityOf(const QSerialPortInfo& info);
 // The identity of a port known only by its path (not listed by the system).
 PortIdentity identityOfPath(const QString& path);
 
+// Whether a path names one device for good: a link the user or the system
+// made for it (/dev/serial/by-id/..., a simulator's --pty-link). A bare
+// /dev/pts/N or /dev/ttyS0 is a number the kernel may give to another
+// device or program next time.
+bool isStableName(const QString& path);
+
 bool sameAdapter(const PortIdentity& lost, const PortIdentity& candidate);
 // The first candidate that is the lost adapter, or null.
 const PortIdentity* findReturned(const PortIdentity& lost, const std::vector<PortIdentity>& now);

@@ -24,6 +24,11 @@ struct LinkSettings;
 class Transport : public QObject {
     Q_OBJECT
 public:
+    // The most a link hands up in one turn of the event loop: a sender
+    // faster than the decoder waits for the next turn, so the refresh and
+    // the clicks keep their rhythm under any input.
+    static constexpr qint64 kBytesPerTurn = 256 * 1024;
+
     using QObject::QObject;
     virtual T_Link_Model kind() const = 0;
     virtual bool open(QString* error) = 0;

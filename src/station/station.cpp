@@ -37,7 +37,10 @@ QString workingFolder() {
 }  // namespace
 
 Station::Station(QObject* parent)
-    : QObject(parent), PROGRAM_DATA_FILE(workingFolder()), tickStats_(qEnvironmentVariableIsSet("ORQ_TICK_STATS")) {
+    : QObject(parent),
+      PROGRAM_DATA_FILE(workingFolder()),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      tickStats_(qEnvironmentVariableIsSet("ORQ_TICK_STATS")) {
     link_.addLog = [this](const QString& s) { AddLog(s); };
     connect(&link_, &LinkManager::stateChanged, this, &Station::onLinkState);
     connect(&link_, &LinkManager::stateChanged, this, &Station::linkStateChanged);
@@ -247,10 +250,14 @@ bool Station::ExtractResAndRUN(const QString& resource, const QString& fileName,
         if (error) *error = localizedError(why);
         return false;
     }
-    // Opened a second later without holding up the window.
-    QTimer::singleShot(1000, this, [path] {
-        if (QFile::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    });
+    // The opener starts the program and returns: the window is not held up.
+    if (!openUrl_(QUrl::fromLocalFile(path))) {
+        const QString said = QCoreApplication::translate("orq", "没有能打开 %1 的程序。文件已写到：%2")
+                                 .arg(fileName, QDir::toNativeSeparators(path));
+        AddLog(said);
+        if (error) *error = said;
+        return false;
+    }
     return true;
 }
 
@@ -359,15 +366,30 @@ void Station::onLinkState(bool open) {
         const QString path = QFileInfo(s.port).canonicalFilePath();
         for (const PortIdentity& p : enumeratePorts())
             if (p.path == s.port || (!path.isEmpty() && p.path == path)) openedPort_ = p;
-        // A link (a pseudo-terminal's) keeps the name the user gave.
+        // A link (a pseudo-terminal's) keeps the name the user gave; whether
+        // that name is one for good is judged now, while it is there.
         if (!openedPort_.usb) openedPort_.path = s.port;
+        openedStable_ = openedPort_.usb || isStableName(s.port);
     }
 }
 
 void Station::onDeviceLost() {
+    // An exchange under way was meant for the board that went: whatever
+    // comes back (another board, under the same name) never gets the rest.
+    if (pidWorker_.running() || uploadWorker_.running()) {
+        pidWorker_.requestStop();
+        uploadWorker_.requestStop();
+        AddLog(QCoreApplication::translate("orq", "连接已断开，正在进行的PID写入或固件升级已停止，重新连接后不会继续"));
+    }
     if (!autoReconnect_) return;
     const LinkSettings& s = link_.openedSettings();
     if (s.kind != QLatin1String("COM") && s.kind != QLatin1String("USB_HID")) return;
+    if (s.kind == QLatin1String("COM") && !openedPort_.usb && !openedStable_) {
+        // A bare /dev/pts/N or /dev/ttyS0 may be another program's or
+        // another board's by the time a device of that name appears.
+        AddLog(QCoreApplication::translate("orq", "与 %1 的连接已断开：这个名字不固定地指向同一设备，不自动重连").arg(s.port));
+        return;
+    }
     lostSettings_ = s;
     lostPort_ = openedPort_;
     waiting_ = true;
@@ -385,8 +407,10 @@ void Station::tryReconnect() {
     LinkSettings s = lostSettings_;
     if (s.kind == QLatin1String("COM")) {
         std::vector<PortIdentity> now = enumeratePorts();
-        // A port the system does not list (a pseudo-terminal) is known by its path.
-        if (!lostPort_.usb && QFileInfo::exists(lostPort_.path)) now.push_back(identityOfPath(lostPort_.path));
+        // A port the system does not list (a pseudo-terminal's link) is
+        // known by its path, while that path is the stable name it was.
+        if (!lostPort_.usb && isStableName(lostPort_.path) && QFileInfo::exists(lostPort_.path))
+            now.push_back(identityOfPath(lostPort_.path));
         const PortIdentity* back = findReturned(lostPort_, now);
         if (!back) return;
         s.port = back->path;

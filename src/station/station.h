@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <utility>
 
 #include "capture.h"
@@ -173,8 +175,9 @@ public:
     // help page.
     void OpenWebLink(const QString& address);
     // Writes a carried document into the working folder and opens it with
-    // the desktop's application a second later. False with `error` when the
-    // file cannot be written.
+    // the desktop's application. False with `error` when the file cannot be
+    // written, or when nothing on this desktop opens it (the error then
+    // says where the file is, for opening it by hand).
     bool ExtractResAndRUN(const QString& resource, const QString& fileName, QString* error);
 
     // "航线规划": serves the route tool's pipe (from the first call on) and
@@ -254,6 +257,7 @@ private:
     bool captureOn_ = false;
     bool autoReconnect_ = true, waiting_ = false;
     PortIdentity openedPort_, lostPort_;
+    bool openedStable_ = false;  // the open port's name stays its own
     LinkSettings lostSettings_;
     QElapsedTimer lostAt_;
     QTimer refresh_;
@@ -266,6 +270,7 @@ private:
     bool mavlinkHandOff_ = false, mavlinkRefresh_ = false, flightControl_ = false, visionControl_ = false;
     int model3d_ = 0;
     QString gpsStatus_;
+    std::function<bool(const QUrl&)> openUrl_;  // the desktop's opener
     QElapsedTimer lastFrame_;
     QStringList unsaved_;   // settings files already reported as not written
     QStringList newlyUnsaved_;

@@ -29,6 +29,7 @@
 #include <qcustomplot.h>
 
 #include "errors.h"
+#include "file_names.h"
 #include "file_io.h"
 #include "number_text.h"
 #include "widgets.h"
@@ -74,16 +75,6 @@ private:
 };
 
 namespace {
-
-QString stamp() {
-    // The system's short date and long time, with "/" and ":" that a file
-    // name cannot hold turned into ".".
-    const QLocale loc = QLocale::system();
-    QString d = loc.toString(QDate::currentDate(), QLocale::ShortFormat), t = loc.toString(QTime::currentTime(), QLocale::LongFormat);
-    d.replace(QLatin1Char('/'), QLatin1Char('.'));
-    t.replace(QLatin1Char(':'), QLatin1Char('.'));
-    return d + QLatin1Char('-') + t;
-}
 
 QString withExtension(QString path, const QString& ext) {
     if (!path.isEmpty() && !path.endsWith(ext, Qt::CaseInsensitive)) path += ext;
@@ -617,7 +608,7 @@ void WaveView::message(const QString& text) { QMessageBox::warning(this, QCoreAp
 
 void WaveView::saveChartAsked() {
     const QString path = withExtension(
-        askSaveName(QCoreApplication::translate("orq", "保存波形"), QStringLiteral("*.tee"), QStringLiteral("WAVE(%1).tee").arg(stamp())),
+        askSaveName(QCoreApplication::translate("orq", "保存波形"), QStringLiteral("*.tee"), QStringLiteral("WAVE(%1).tee").arg(fileNameStamp())),
         QStringLiteral(".tee"));
     QString error;
     if (!path.isEmpty() && !saveChart(path, &error)) message(QCoreApplication::translate("orq", "波形未能保存：") + error);
@@ -631,7 +622,7 @@ void WaveView::readChartAsked() {
 
 void WaveView::exportCsvAsked() {
     const QString path = withExtension(
-        askSaveName(QCoreApplication::translate("orq", "导出CSV"), QStringLiteral("*.csv"), QStringLiteral("WAVE(%1).csv").arg(stamp())),
+        askSaveName(QCoreApplication::translate("orq", "导出CSV"), QStringLiteral("*.csv"), QStringLiteral("WAVE(%1).csv").arg(fileNameStamp())),
         QStringLiteral(".csv"));
     QString error;
     if (!path.isEmpty() && !exportCsv(path, &error)) message(QCoreApplication::translate("orq", "CSV未能导出：") + error);
@@ -639,7 +630,7 @@ void WaveView::exportCsvAsked() {
 
 void WaveView::exportPngAsked() {
     const QString path = withExtension(
-        askSaveName(QCoreApplication::translate("orq", "导出图片"), QStringLiteral("*.png"), QStringLiteral("WAVE(%1).png").arg(stamp())),
+        askSaveName(QCoreApplication::translate("orq", "导出图片"), QStringLiteral("*.png"), QStringLiteral("WAVE(%1).png").arg(fileNameStamp())),
         QStringLiteral(".png"));
     QString error;
     if (!path.isEmpty() && !exportPng(path, &error)) message(error);

@@ -216,7 +216,9 @@ TEST(MainWindow, LinkButtonExplainsABadTcpPortAndABadRate) {
 
 TEST(MainWindow, SimulatedBoardCountsUpAndItsLossClosesTheLinkQuietly) {
     Window s;
-    SimProcess sim({});
+    // Under a name of its own, as an adapter under /dev/serial/by-id: the
+    // station waits for it to come back.
+    SimProcess sim({"--pty-link", s.file("board").toStdString()});
     ASSERT_TRUE(sim.ok());
     s.settings().portBox->setEditText(QString::fromStdString(sim.path()));
     s.settings().baudBox->setCurrentIndex(4);
@@ -303,12 +305,19 @@ TEST(MainWindow, BannerHoldsEachLineFiveSecondsThenScrollsAgain) {
     }));
     EXPECT_TRUE(stillUntilScrolling);
     EXPECT_GE(held.elapsed(), kHoldMs - 10);
-    EXPECT_GE(sinceFirst.elapsed(), kHoldMs * 3 / 2 - 10);
+    // Half a hold of ticks spans one interval less than half a hold.
+    EXPECT_GE(sinceFirst.elapsed(), kHoldMs * 3 / 2 - Station::kRefreshMs - 10);
     EXPECT_NE(b->text(), "");
 }
 
 TEST(MainWindow, HelpButtonOpensTheDocumentOfTheActivePage) {
     Window s;
+    QStringList opened;
+    bool opens = true;
+    StationInternals::setOpener(*s.station, [&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return opens;
+    });
     struct Case {
         const char* page;
         const char* file;
@@ -321,7 +330,13 @@ TEST(MainWindow, HelpButtonOpensTheDocumentOfTheActivePage) {
         QFile f(s.file(QString::fromUtf8(c.file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file;
         EXPECT_TRUE(f.read(5) == "%PDF-") << c.file;
+        ASSERT_FALSE(opened.isEmpty());
+        EXPECT_EQ(opened.last(), f.fileName());
     }
+    // Where no program opens a PDF, the user learns where the file is.
+    opens = false;
+    const QString said = messageShownBy([&] { QTest::mouseClick(s.bar().helpButton, Qt::LeftButton); });
+    EXPECT_TRUE(said.contains(opened.last())) << said.toStdString();
     const int before = QDir(s.dir.path()).entryList(QDir::Files).size();
     for (const char* page : {"程序设置", "MavLink"}) {
         s.w->showPage(page);

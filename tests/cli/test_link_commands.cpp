@@ -4,13 +4,53 @@
 #include <random>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "cli_run.h"
 #include "helpers.h"
 #include "pid_table.h"
 #include "sim_process.h"
+#include "senser_frame.h"
 
+using namespace orq;
 using namespace orq::test;
+
+namespace {
+
+bool waitUntil(int ms, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Whether something on this machine listens on the UDP port of 127.0.0.1.
+bool udpPortTaken(int port) {
+    std::ifstream f("/proc/net/udp");
+    char want[32];
+    std::snprintf(want, sizeof want, "0100007F:%04X", port);
+    for (std::string line; std::getline(f, line);)
+        if (line.find(want) != std::string::npos) return true;
+    return false;
+}
+
+int crlfLines(const std::string& s) {
+    int n = 0;
+    for (size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at + 2)) ++n;
+    return n;
+}
+
+}  // namespace
 
 TEST(Cli, PidRoundTripsTheEighteenGroups) {
     SimProcess sim({"--baud", "500000"});
@@ -286,4 +326,54 @@ TEST(Cli, HelpAndVersionAreAnswersNotErrors) {
     const CliResult v = runOrq("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out, "orq " ORQ_TEST_VERSION "\n");
+}
+
+// Over UDP the board speaks first, and the link opens on its first
+// datagram: those rows are recorded like the rest. Long --seconds (more
+// milliseconds than an int holds) record until stopped.
+TEST(CliOutputs, CsvOverUdpKeepsTheFirstDatagramAndRunsAsLongAsAsked) {
+    for (const char* seconds : {"2147484", "4294968"}) {
+        SCOPED_TRACE(seconds);
+        const int port = freeLoopbackPort(true);
+        const std::string out = tempPath("udp.csv");
+        const std::string errPath = tempPath("udp.err");
+        const std::string link = "127.0.0.1:" + std::to_string(port);
+        std::remove(out.c_str());
+        const pid_t orq = fork();
+        if (orq == 0) {
+            freopen(errPath.c_str(), "w", stderr);
+            execl(ORQ_BIN, ORQ_BIN, "csv", "--fields", "ACC_X", "--trigger", "ACC-Y", "--seconds", seconds, "--out",
+                  out.c_str(), "--udp", link.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_TRUE(waitUntil(5000, [&] { return udpPortTaken(port); }));
+        const int board = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        auto sendRows = [&](int from, int count) {
+            Bytes d;
+            for (int i = from; i < from + count; ++i) {
+                const Bytes f = senser(static_cast<int16_t>(i));
+                d.insert(d.end(), f.begin(), f.end());
+            }
+            return sendto(board, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == static_cast<ssize_t>(d.size());
+        };
+        ASSERT_TRUE(sendRows(0, 50));
+        // The file is written out once a second: the first datagram's rows,
+        // then (with orq still recording) the second's.
+        EXPECT_TRUE(waitUntil(5000, [&] { return crlfLines(readFile(out)) >= 3 + 50; }));
+        ASSERT_TRUE(sendRows(50, 50));
+        EXPECT_TRUE(waitUntil(5000, [&] { return crlfLines(readFile(out)) >= 3 + 100; }));
+        kill(orq, SIGINT);
+        int status = 0;
+        waitpid(orq, &status, 0);
+        close(board);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string file = readFile(out);
+        EXPECT_EQ(crlfLines(file), 3 + 100 + 1);
+        EXPECT_NE(file.find("\r\n0,\r\n"), std::string::npos);
+        EXPECT_EQ(readFile(errPath), "");
+    }
 }

@@ -15,18 +15,12 @@
 #include "csv_recorder.h"
 #include "frames.h"
 #include "helpers.h"
+#include "senser_frame.h"
 
 using namespace orq;
 using namespace orq::test;
 
 namespace {
-
-Bytes senser(int16_t accX) {
-    uint8_t p[18] = {};
-    p[0] = static_cast<uint8_t>(accX >> 8);
-    p[1] = static_cast<uint8_t>(accX);
-    return buildReportFrame(fn::SENSER, p, sizeof p);
-}
 
 int crlfLines(const std::string& s) {
     int n = 0;

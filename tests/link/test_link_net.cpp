@@ -1,6 +1,8 @@
 // The links beyond the cable against `orq sim --tcp/--udp` over real
 // loopback sockets, and the replay of capture files.
 #include <QSignalSpy>
+#include <QTimer>
+#include <QUdpSocket>
 
 #include <cstdio>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include "commands.h"
 #include "frames.h"
 #include "link_fixture.h"
+#include "net_transport.h"
 #include "sim_process.h"
 #include "texts.h"
 
@@ -328,4 +331,34 @@ TEST_F(LinkNet, UdpBeforeAPeerAndAfterItWentAway) {
     rx.rec.HARDWARE_TYPE = 0;
     EXPECT_TRUE(link.LinkSend(buildCmd2(cmd2::READ_VERSION)));
     EXPECT_TRUE(pumpUntil(2000, [&] { return rx.rec.HARDWARE_TYPE == 4; }));
+}
+
+// A sender that never lets up (here: one more datagram for each one taken,
+// so one always waits) still leaves the event loop its turns, and nothing
+// sent is lost for it.
+TEST_F(LinkNet, AUdpFloodLeavesTheEventLoopItsTurns) {
+    const int port = freeLoopbackPort(true);
+    UdpTransport udp(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port));
+    QString err;
+    ASSERT_TRUE(udp.open(&err)) << err.toStdString();
+    QUdpSocket sender;
+    const QByteArray datagram(60000, '\x55');
+    constexpr int kDatagrams = 200;
+    int sent = 0, taken = 0, takenWhenTheTimerRan = -1;
+    qint64 bytes = 0;
+    auto send = [&] {
+        if (sent < kDatagrams && sender.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port) == datagram.size()) ++sent;
+    };
+    QObject::connect(&udp, &Transport::received, [&](const QByteArray& d) {
+        // Asked for while the link is handing bytes up: runs on its next turn.
+        if (++taken == 1) QTimer::singleShot(0, [&] { takenWhenTheTimerRan = taken; });
+        bytes += d.size();
+        send();
+    });
+    send();
+    send();
+    ASSERT_TRUE(pumpUntil(5000, [&] { return taken == kDatagrams; })) << taken << " of " << sent;
+    EXPECT_GE(takenWhenTheTimerRan, 1);
+    EXPECT_LE(takenWhenTheTimerRan, std::min<qint64>(kDatagrams / 4, Transport::kBytesPerTurn / datagram.size() + 2));
+    EXPECT_EQ(bytes, qint64{kDatagrams} * datagram.size());
 }

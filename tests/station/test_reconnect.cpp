@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frames.h"
+#include "pid_table.h"
 #include "sim_process.h"
 #include "station_alone.h"
 
@@ -157,4 +159,54 @@ TEST(StationLinks, AHidDeviceIsReopenedByVidAndPid) {
     ASSERT_TRUE(waitFor(2500, [&] { return link(st).Link_OK.load(); }));
     EXPECT_EQ(link(st).openedSettings().hidPath, "/dev/hidraw7");
     EXPECT_EQ(made.size(), 2u);
+}
+
+// A bare pseudo-terminal's number may be another program's by the time one
+// of that number appears: such a link is not reopened (before: the station
+// reopened /dev/pts/0, by then another program's, and wrote PID frames
+// into it).
+TEST(StationLinks, ABarePtyNumberIsNeverReopened) {
+    DataDir dir;
+    Station st;
+    st.enumeratePorts = [] { return std::vector<PortIdentity>{}; };
+    QStringList log;
+    QObject::connect(&st, &Station::logLine, [&](const QString& l) { log << l; });
+    auto sim = std::make_unique<SimProcess>(std::vector<std::string>{});
+    ASSERT_TRUE(sim->ok());
+    const std::string bare = sim->path();
+    ASSERT_EQ(bare.rfind("/dev/pts/", 0), 0u);
+    ASSERT_TRUE(openCom(st, bare));
+    sim->kill();
+    ASSERT_TRUE(waitFor(3000, [&] { return !link(st).Link_OK; }));
+    EXPECT_FALSE(st.waitingForDevice());
+    EXPECT_TRUE(log.join('|').contains("不自动重连")) << log.join('|').toStdString();
+    // Whatever takes a terminal now, the station stays closed.
+    sim = std::make_unique<SimProcess>(std::vector<std::string>{});
+    waitTicks(st, 30);
+    EXPECT_FALSE(link(st).Link_OK);
+}
+
+// A PID write under way when the board went away never goes on on the
+// board that comes back (before: it did, on whatever was reopened).
+TEST(StationLinks, AnExchangeCutByALossNeverGoesOnOnTheNewLink) {
+    DataDir dir;
+    Station st;
+    st.enumeratePorts = [] { return std::vector<PortIdentity>{}; };
+    const std::string boardPath = dir.file("board").toStdString();
+    // A slow board: each PID frame is confirmed 400 ms after it came.
+    auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--pty-link", boardPath, "--ack-delay", "400"});
+    ASSERT_TRUE(sim->ok());
+    ASSERT_TRUE(openCom(st, boardPath));
+    PidValues v = noPidValues();
+    for (auto& g : v) g = {7, 8, 9};
+    ASSERT_TRUE(st.startPidWrite([v] { return v; }));
+    waitTicks(st, 4);  // the first frame is out, its confirmation not yet
+    sim->kill();
+    ASSERT_TRUE(waitFor(3000, [&] { return !link(st).Link_OK; }));
+    sim = std::make_unique<SimProcess>(std::vector<std::string>{"--pty-link", boardPath});
+    ASSERT_TRUE(waitFor(3000, [&] { return link(st).Link_OK.load(); }));
+    waitTicks(st, 60);  // the rest of the write would have gone out by now
+    st.SendCommand2(cmd2::READ_PID);
+    ASSERT_TRUE(waitFor(3000, [&] { return st.reportedPid()[17] != noPidValues()[17]; }));
+    for (int g = 0; g < 18; ++g) EXPECT_NE(st.reportedPid()[static_cast<size_t>(g)], (std::array<int32_t, 3>{7, 8, 9})) << g;
 }

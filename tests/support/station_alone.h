@@ -47,10 +47,14 @@ inline FakeHidPort* openFakeHid(Station& station) {
     return link(station).open(s) ? fake : nullptr;
 }
 
-// The station's settings and documents go to a folder of the test's own.
+// The station's settings, documents and pipes go to a folder of the test's
+// own: tests running side by side never meet.
 struct DataDir {
     QTemporaryDir dir;
-    DataDir() { qputenv("ORQ_DATA_DIR", dir.path().toUtf8()); }
+    DataDir() {
+        qputenv("ORQ_DATA_DIR", dir.path().toUtf8());
+        qputenv("ORQ_PIPE_DIR", dir.path().toUtf8());
+    }
     QString file(const QString& name) const { return dir.path() + "/" + name; }
 };
 

@@ -10,6 +10,8 @@ struct StationInternals {
     static Receiver& rx(Station& s) { return s.rx_; }
     static LinkManager& link(Station& s) { return s.link_; }
     static PortWatcher& ports(Station& s) { return s.ports_; }
+    // What opens documents on this desktop (by default the desktop's own).
+    static void setOpener(Station& s, std::function<bool(const QUrl&)> open) { s.openUrl_ = std::move(open); }
 };
 
 inline Receiver& rx(Station& s) { return StationInternals::rx(s); }

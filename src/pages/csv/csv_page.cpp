@@ -20,6 +20,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "file_names.h"
 #include "frames.h"
 #include "station.h"
 
@@ -102,12 +103,11 @@ CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), session_(st.r
 
 CsvPage::~CsvPage() { station().unsubscribe(session_.trigger()); }
 
-QString CsvPage::defaultFileName() {
-    const QLocale l = QLocale::system();
-    const QString d = l.toString(QDate::currentDate(), QLocale::ShortFormat).replace(QLatin1Char('/'), QLatin1Char('.'));
-    const QString t = l.toString(QTime::currentTime(), QLocale::LongFormat).replace(QLatin1Char(':'), QLatin1Char('.'));
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/DATA(") + d +
-           QLatin1Char('-') + t + QStringLiteral(").csv");
+QString CsvPage::defaultFileName() const {
+    // A login without a desktop folder records into the working folder.
+    QString folder = desktopOr(station().PROGRAM_DATA_FILE);
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder + QStringLiteral("DATA(") + fileNameStamp() + QStringLiteral(").csv");
 }
 
 void CsvPage::pageShown() {

@@ -33,8 +33,9 @@ public:
     void startRecording();
     void stopRecording();
     const CsvSession& session() const { return session_; }
-    // The default file: the desktop folder, "DATA(" date "-" time ").csv".
-    static QString defaultFileName();
+    // The default file: the desktop folder (the working folder where there
+    // is none), "DATA(" date "-" time ").csv".
+    QString defaultFileName() const;
 
     QLineEdit* path = nullptr;            // edt_saveaddr
     QPushButton* browse = nullptr;        // btn_saveaddr

@@ -42,6 +42,10 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
         return QFileDialog::getSaveFileName(this, QCoreApplication::translate("orq", "保存PID"), station().dataPath(QStringLiteral("PID.txt")),
                                             QCoreApplication::translate("orq", "PID文件 (*.txt);;所有文件 (*)"));
     };
+    confirm = [this](const QString& text) {
+        return QMessageBox::question(this, QCoreApplication::translate("orq", "恢复默认值"), text,
+                                     QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+    };
     askOpenName = [this] {
         return QFileDialog::getOpenFileName(this, QCoreApplication::translate("orq", "载入PID"), station().PROGRAM_DATA_FILE,
                                             QCoreApplication::translate("orq", "PID文件 (*.txt);;所有文件 (*)"));
@@ -164,7 +168,7 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
     v->addLayout(foot);
     connect(writeButton, &QPushButton::clicked, this, &PidSettingsPage::writeToBoard);
     connect(readButton, &QPushButton::clicked, this, [this] { station().SendCommand2(cmd2::READ_PID); });
-    connect(resetButton, &QPushButton::clicked, this, [this] { station().SendCommand2(cmd2::RESTORE_DEFAULTS); });
+    connect(resetButton, &QPushButton::clicked, this, &PidSettingsPage::restoreDefaults);
     connect(saveFileButton, &QPushButton::clicked, this, [this] {
         const QString path = askSaveName();
         QString error;
@@ -208,6 +212,17 @@ void PidSettingsPage::setValues(const PidValues& v) {
 }
 
 void PidSettingsPage::snapshot() { snapshot_->set(values()); }
+
+void PidSettingsPage::restoreDefaults() {
+    // One click would otherwise undo a whole tuning session on the board.
+    if (!confirm(QCoreApplication::translate("orq", "飞控中现在的18组PID值将被出厂默认值替换，不能撤销。"
+                                                   "需要保留的话，请先“读取飞控”并“保存到文件”。\n\n确定恢复默认值？")))
+        return;
+    station().SendCommand2(cmd2::RESTORE_DEFAULTS);
+    // The fields show what the board holds now, not what it held.
+    station().SendCommand2(cmd2::READ_PID);
+    station().AddLog(QCoreApplication::translate("orq", "已请求飞控恢复默认PID，并读回飞控中的值"));
+}
 
 void PidSettingsPage::showReport(int k) {
     // The board's raw values; the fields keep them within 0..65535. A field

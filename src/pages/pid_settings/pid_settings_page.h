@@ -59,8 +59,13 @@ public:
     QPushButton* calButton[4] = {};                 // gyroscope, accelerometer, compass, barometer
     QPushButton* saveFileButton = nullptr;
     QPushButton* loadFileButton = nullptr;
-    // File dialogs; tests give their own.
+    // File dialogs and the question before the board's values are reset;
+    // tests give their own.
     std::function<QString()> askSaveName, askOpenName;
+    std::function<bool(const QString& text)> confirm;
+    // "恢复默认值": asks first, then has the board reset its PID values and
+    // reads them back into the fields.
+    void restoreDefaults();
 
 private:
     void snapshot();

@@ -233,6 +233,8 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     auto* proto = new QPushButton(QCoreApplication::translate("orq", "通信协议"), host);
     auto* example = new QPushButton(QCoreApplication::translate("orq", "通信协议下位机示例代码"), host);
     auto* notice = new QPushButton(QCoreApplication::translate("orq", "特别提醒"), host);
+    proto->setObjectName(QStringLiteral("btn_protocol"));
+    example->setObjectName(QStringLiteral("btn_example_code"));
     notice->setObjectName(QStringLiteral("btn_attention"));
     connect(proto, &QPushButton::clicked, this,
             [this] { openDocument(QStringLiteral("ORQ_XIEYI"), QStringLiteral("ORQ_XIEYI.xlsx")); });

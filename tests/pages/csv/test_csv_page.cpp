@@ -2,6 +2,10 @@
 // an exit ends the file, a failed start returns to idle, and `orq csv`
 // writes the very same file for the same frames.
 #include <QCheckBox>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QFileInfo>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 #include "frames.h"
 #include "sim_process.h"
 #include "page_alone.h"
+#include "senser_frame.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -26,13 +31,6 @@ namespace {
 std::string slurp(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-Bytes senser(int16_t accX) {
-    uint8_t p[18] = {};
-    p[0] = static_cast<uint8_t>(accX >> 8);
-    p[1] = static_cast<uint8_t>(accX);
-    return buildReportFrame(fn::SENSER, p, sizeof p);
 }
 
 int lines(const std::string& s) {
@@ -176,4 +174,37 @@ TEST(CsvPage, OrqCsvWritesTheSameFileForTheSameFrames) {
         EXPECT_GT(lines(fromPage), 10) << c.trigger;
         EXPECT_EQ(slurp(QString::fromStdString(cli)), fromPage) << c.trigger;
     }
+}
+
+// A login without a desktop folder records into the working folder, and the
+// first recording of a fresh login works (before: it failed, the default
+// being a Desktop that is not there); the name holds no space and no time
+// zone (before: "CST", "UTC" from the long time format).
+TEST(CsvPage, TheDefaultFileIsWhereTheLoginCanWrite) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    {
+        Excel e;
+        const QString path = e.page.path->text();
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(e.file("x")).absolutePath()) << path.toStdString();
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_FALSE(name.contains(' ')) << name.toStdString();
+        EXPECT_TRUE(QRegularExpression("^DATA\\([^ ()]+-\\d\\d\\.\\d\\d\\.\\d\\d\\)\\.csv$").match(name).hasMatch())
+            << name.toStdString();
+        e.tick("ACC_X");
+        e.begin();
+        EXPECT_TRUE(e.page.recording()) << e.messages.join('|').toStdString();
+        e.begin();
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+    // With a desktop folder, recordings go there.
+    QDir(home.path()).mkdir("Desktop");
+    {
+        Excel e;
+        EXPECT_EQ(QFileInfo(e.page.path->text()).absolutePath(), home.path() + "/Desktop");
+    }
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "commands.h"
+#include "frames.h"
 #include "pid_settings_page.h"
 #include "sim_device.h"
 #include "sim_process.h"
@@ -97,10 +98,12 @@ TEST(PidSettingsPage, ButtonsPutTheirCommandBytesOnTheWire) {
         {p.page.calButton[2], buildCmd1(0x04)}, {p.page.calButton[3], buildCmd1(0x05)},
         {p.page.resetButton, buildCmd2(0xA1)},  {p.page.readButton, buildCmd2(0x01)},
     };
+    p.page.confirm = [](const QString&) { return true; };
     for (const auto& c : cases) {
         hid->written.clear();
         QTest::mouseClick(c.button, Qt::LeftButton);
-        ASSERT_EQ(hid->written.size(), 1u) << c.button->text().toStdString();
+        // The reset is followed by a read of what the board now holds.
+        ASSERT_EQ(hid->written.size(), c.button == p.page.resetButton ? 2u : 1u) << c.button->text().toStdString();
         const auto& r = hid->written[0];
         EXPECT_EQ(Bytes(r.begin() + 2, r.begin() + 2 + static_cast<long>(c.frame.size())), c.frame)
             << c.button->text().toStdString();
@@ -140,4 +143,34 @@ TEST(PidSettingsPage, PidFilesRoundTripAndAMalformedOneChangesNothing) {
     // Said in the window's language, the line named.
     EXPECT_TRUE(shown.contains("第 3 行")) << shown.toStdString();
     EXPECT_EQ(p.page.values(), v);
+}
+
+// The board's values are reset only after a question that says what is
+// lost, and the fields then show what the board holds (before: one click
+// reset them, and the fields kept showing the old values).
+TEST(PidSettingsPage, RestoringTheDefaultsAsksFirstAndShowsWhatTheBoardHolds) {
+    PidPage p;
+    SimProcess sim({"--baud", "500000"});
+    ASSERT_TRUE(openSim(p.station, sim));
+    // The board holds tuned values, and so do the fields.
+    PidValues tuned = simDefaults();
+    tuned[0] = {111, 222, 333};
+    p.page.setValues(tuned);
+    QTest::mouseClick(p.page.writeButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor(5000, [&] {
+        p.station.SendCommand2(cmd2::READ_PID);
+        return waitFor(200, [&] { return p.station.reportedPid()[0] == std::array<int32_t, 3>{111, 222, 333}; });
+    }));
+    QString asked;
+    p.page.confirm = [&](const QString& text) {
+        asked = text;
+        return false;
+    };
+    QTest::mouseClick(p.page.resetButton, Qt::LeftButton);
+    EXPECT_TRUE(asked.contains("18组PID")) << asked.toStdString();
+    waitTicks(p.station, 4);
+    EXPECT_EQ(p.page.values(), tuned);  // cancelled: nothing was sent
+    p.page.confirm = [](const QString&) { return true; };
+    QTest::mouseClick(p.page.resetButton, Qt::LeftButton);
+    EXPECT_TRUE(waitFor(3000, [&] { return p.page.values() == simDefaults(); }));
 }

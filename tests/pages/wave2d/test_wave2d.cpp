@@ -11,6 +11,7 @@
 #include "frames.h"
 #include "wave2d_page.h"
 #include "page_alone.h"
+#include "senser_frame.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -20,13 +21,6 @@ namespace {
 Bytes status(int16_t roll) {
     const uint8_t p[12] = {static_cast<uint8_t>(roll >> 8), static_cast<uint8_t>(roll), 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
     return buildReportFrame(fn::STATUS, p, sizeof p);
-}
-
-Bytes senser(int16_t accX) {
-    uint8_t p[18] = {};
-    p[0] = static_cast<uint8_t>(accX >> 8);
-    p[1] = static_cast<uint8_t>(accX);
-    return buildReportFrame(fn::SENSER, p, sizeof p);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "wave_settings_dialog.h"
 #include "wave_view.h"
 #include "page_alone.h"
+#include "senser_frame.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -32,13 +33,6 @@ Bytes status(int16_t roll) {
     const uint8_t p[12] = {static_cast<uint8_t>(roll >> 8), static_cast<uint8_t>(roll), 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
     return buildReportFrame(fn::STATUS, p, sizeof p);
 }
-Bytes senser(int16_t accX) {
-    uint8_t p[18] = {};
-    p[0] = static_cast<uint8_t>(accX >> 8);
-    p[1] = static_cast<uint8_t>(accX);
-    return buildReportFrame(fn::SENSER, p, sizeof p);
-}
-
 std::string readAll(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
