@@ -138,7 +138,7 @@ const std::vector<uint8_t>& mixedStream() {
                 const orq::MavMessageInfo& m = *kinds[(seq + i) % 4];
                 uint8_t p[64];
                 for (auto& b : p) b = static_cast<uint8_t>(rng() % 3 ? rng() : 0);
-                const auto f = orq::mavlinkFrame(seq % 2 + 1, seq, 1, 100, m, p);
+                const auto f = orq::mavlinkFrame(seq % 2 + 1, seq, 1, 100, m, p, sizeof p);
                 ++seq;
                 out.insert(out.end(), f.begin(), f.end());
             }

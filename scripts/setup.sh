@@ -14,7 +14,8 @@ PACKAGES=(
   libhidapi-dev libxlsxwriter-dev libqcustomplot-dev libqcustomplot2.1-qt6 libsdl2-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev
   xvfb xauth socat
-  dpkg-dev file appstream desktop-file-utils procps time
+  dpkg-dev file appstream desktop-file-utils procps time lintian help2man
+  libelf-dev binutils-arm-none-eabi srecord qt6-translations-l10n
   fonts-wqy-microhei fonts-dejavu-core
 )
 

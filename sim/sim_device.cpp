@@ -241,8 +241,8 @@ void SimDevice::sendVersion() {
     ORQ_DT_SendVer(&dt_, 4, 100, 210, 400, 105);
 }
 
-void SimDevice::sendMavlink(const MavMessageInfo& msg, const uint8_t* payload) {
-    const std::vector<uint8_t> m = mavlinkFrame(opt_.mavlink, mavSeq_++, 1, 100, msg, payload);
+void SimDevice::sendMavlink(const MavMessageInfo& msg, const uint8_t* payload, size_t size) {
+    const std::vector<uint8_t> m = mavlinkFrame(opt_.mavlink, mavSeq_++, 1, 100, msg, payload, size);
     writeBytes(this, m.data(), static_cast<uint16_t>(m.size()));
 }
 
@@ -385,19 +385,22 @@ void SimDevice::sendReport(int kind, double t) {
             break;
         }
         case K_HEARTBEAT: {
+            // A flow sensor is a component, not a flight controller: no
+            // vehicle type, no autopilot, no modes.
             uint8_t p[9] = {};
-            p[4] = 2;    // quadrotor
-            p[5] = 3;    // autopilot
-            p[6] = armed ? 0x80 : 0;
+            p[4] = kMavTypeGeneric;
+            p[5] = kMavAutopilotInvalid;
             p[7] = 4;    // active
             p[8] = 3;    // MAVLink version
-            sendMavlink(kMavHeartbeat, p);
+            sendMavlink(kMavHeartbeat, p, sizeof p);
             break;
         }
         case K_FLOW: {
-            uint8_t p[26];
+            uint8_t p[34];
             const uint64_t usec = static_cast<uint64_t>(t * 1e6);
             const float cx = static_cast<float>(0.4 * std::sin(t)), cy = static_cast<float>(0.3 * std::cos(t));
+            // The extensions, in rad/s; a MAVLink 1 frame leaves them out.
+            const float rx = static_cast<float>(0.8 * std::sin(t)), ry = static_cast<float>(0.6 * std::cos(t));
             const float dist = static_cast<float>(std::max(alt, 0.3));
             const int16_t fx = s16(40 * std::sin(t)), fy = s16(30 * std::cos(t));
             putLe(p, &usec, 8);
@@ -408,7 +411,9 @@ void SimDevice::sendReport(int kind, double t) {
             putLe(p + 22, &fy, 2);
             p[24] = 0;
             p[25] = static_cast<uint8_t>(180 + 60 * std::sin(t / 4));
-            sendMavlink(kMavOpticalFlow, p);
+            putLe(p + 26, &rx, 4);
+            putLe(p + 30, &ry, 4);
+            sendMavlink(kMavOpticalFlow, p, sizeof p);
             break;
         }
         case K_FLOW_RAD: {
@@ -432,7 +437,7 @@ void SimDevice::sendReport(int kind, double t) {
             putLe(p + 40, &temperature, 2);
             p[42] = 0;
             p[43] = static_cast<uint8_t>(180 + 60 * std::sin(t / 4));
-            sendMavlink(kMavOpticalFlowRad, p);
+            sendMavlink(kMavOpticalFlowRad, p, sizeof p);
             break;
         }
         default:

@@ -85,7 +85,7 @@ private:
     void sendReport(int kind, double t);
     void sendPidReports();
     void sendVersion();
-    void sendMavlink(const MavMessageInfo& msg, const uint8_t* payload);
+    void sendMavlink(const MavMessageInfo& msg, const uint8_t* payload, size_t size);
 
     SimOptions opt_;
     Output& out_;

@@ -1,5 +1,7 @@
 // Build tool: renders a help document written as HTML into a PDF. Further
-// HTML files are appended in order (shared passages live once).
+// HTML files are appended in order (shared passages live once). The PDF's
+// title is the document's first heading, in the document's language
+// (--english for the English documents, which also take a Latin font).
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -7,19 +9,24 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: orq-docgen OUT.pdf IN.html [MORE.html ...]\n");
+    const bool english = argc > 1 && std::strcmp(argv[1], "--english") == 0;
+    const int first = english ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: orq-docgen [--english] OUT.pdf IN.html [MORE.html ...]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString html;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         QFile in(QString::fromLocal8Bit(argv[i]));
         if (!in.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "orq-docgen: cannot read %s\n", argv[i]);
@@ -27,15 +34,18 @@ int main(int argc, char** argv) {
         }
         html += QString::fromUtf8(in.readAll());
     }
-    QPdfWriter pdf(QString::fromLocal8Bit(argv[1]));
+    QPdfWriter pdf(QString::fromLocal8Bit(argv[first]));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
     pdf.setResolution(150);
-    pdf.setTitle(QStringLiteral("ORQzu地面站 帮助文档"));
-    pdf.setCreator(QStringLiteral("ORQzu地面站 v4.06"));
+    const QRegularExpressionMatch h1 = QRegularExpression(QStringLiteral("<h1>(.*?)</h1>")).match(html);
+    const QString heading = QTextDocumentFragment::fromHtml(h1.captured(1)).toPlainText();
+    pdf.setTitle(english ? QStringLiteral("ORQzu Ground Station help: ") + heading
+                         : QStringLiteral("ORQzu地面站 帮助文档：") + heading);
+    pdf.setCreator(english ? QStringLiteral("ORQzu Ground Station " ORQ_VERSION) : QStringLiteral("ORQzu地面站 v" ORQ_VERSION));
 
     QTextDocument doc;
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont f(english ? QStringLiteral("DejaVu Sans") : QStringLiteral("WenQuanYi Micro Hei"));
     f.setPointSizeF(10.5);
     doc.setDefaultFont(f);
     doc.setDefaultStyleSheet(QStringLiteral(

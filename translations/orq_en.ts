@@ -42,12 +42,12 @@
     <message>
         <location line="+9"/>
         <source>微型四轴 · 飞控 · 平衡车 · 数传  —  调试与飞行的地面站</source>
-        <translation>Micro quads · flight controllers · balancing cars · data links  —  the ground station for debugging and flying</translation>
+        <translation>Micro quads · flight controllers · balancing cars · data links  -  the ground station for debugging and flying</translation>
     </message>
     <message>
         <location filename="../src/station/documents.h" line="+31"/>
         <source>程序内“其他功能—帮助信息”页</source>
-        <translation>the “Other — Help” page in the program</translation>
+        <translation>the "More - Help" page in the program</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -147,7 +147,7 @@
     <message>
         <location filename="../src/app/page_table.cpp" line="+1"/>
         <location filename="../src/pages/cam/cam_page.cpp" line="+29"/>
-        <location filename="../src/pages/csv/csv_page.cpp" line="+29"/>
+        <location filename="../src/pages/csv/csv_page.cpp" line="+33"/>
         <location filename="../src/pages/hdtest/hdtest_page.cpp" line="+5"/>
         <location filename="../src/pages/help/help_page.cpp" line="+11"/>
         <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+17"/>
@@ -289,7 +289,7 @@
     <message>
         <location line="-109"/>
         <source>把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放</source>
-        <translation>Record every block received, with its arrival time, into the working folder; play it again with “Replay”</translation>
+        <translation>Record every block received, with its arrival time, into the working folder; play it again with "Replay"</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -373,7 +373,7 @@
     <message>
         <location line="+10"/>
         <source>ORQzu地面站 v4.06 —— 文档：</source>
-        <translation>ORQzu Ground Station v4.06 —— documents: </translation>
+        <translation>ORQzu Ground Station v4.06 -- documents: </translation>
     </message>
     <message>
         <location line="+1"/>
@@ -434,7 +434,7 @@
     <message>
         <location filename="../src/bridges/tools.cpp" line="+27"/>
         <source>找不到 %1：它与地面站一同安装（在地面站所在的文件夹或 PATH 中）。请重新安装，或设置 ORQ_BIN 指向 orq 所在的文件夹。</source>
-        <translation>Cannot find %1: it is installed with the ground station (in the station’s folder or on PATH). Reinstall, or set ORQ_BIN to the folder that holds orq.</translation>
+        <translation>Cannot find %1: it is installed with the ground station (in the station's folder or on PATH). Reinstall, or set ORQ_BIN to the folder that holds orq.</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -575,7 +575,7 @@
     <message>
         <location filename="../src/gc/route_sender.cpp" line="+14"/>
         <source>地面站未在接收航线（%1）：请在地面站中点“航线规划”。</source>
-        <translation>The ground station is not receiving routes (%1): click “Route planner” in the ground station.</translation>
+        <translation>The ground station is not receiving routes (%1): click "Routes" in the ground station.</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -635,12 +635,12 @@
     <message>
         <location filename="../src/link/transport_factory.cpp" line="+44"/>
         <source>波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。</source>
-        <translation>The baud rate “%1” is not a valid number; choose or type a positive whole number.</translation>
+        <translation>The baud rate "%1" is not a valid number; choose or type a positive whole number.</translation>
     </message>
     <message>
         <location line="+39"/>
         <source>未知的连接方式“%1”</source>
-        <translation>Unknown link kind “%1”</translation>
+        <translation>Unknown link kind "%1"</translation>
     </message>
     <message>
         <location line="-55"/>
@@ -650,7 +650,7 @@
     <message>
         <location line="+33"/>
         <source>TCP地址“%1”不是可以连接的地址</source>
-        <translation>The TCP address “%1” is not an address to connect to</translation>
+        <translation>The TCP address "%1" is not an address to connect to</translation>
     </message>
     <message>
         <location filename="../src/link/net_transport.cpp" line="+38"/>
@@ -665,7 +665,7 @@
     <message>
         <location filename="../src/link/transport_factory.cpp" line="+10"/>
         <source>UDP地址“%1”不是有效的地址</source>
-        <translation>The UDP address “%1” is not a valid address</translation>
+        <translation>The UDP address "%1" is not a valid address</translation>
     </message>
     <message>
         <location filename="../src/link/link_manager.cpp" line="+44"/>
@@ -748,7 +748,7 @@
         <translation>The replay file is damaged at byte %1; what follows cannot be replayed</translation>
     </message>
     <message>
-        <location filename="../src/i18n/errors.cpp" line="+23"/>
+        <location filename="../src/i18n/errors.cpp" line="+25"/>
         <source>没有这个文件或文件夹</source>
         <translation>No such file or directory</translation>
     </message>
@@ -1126,7 +1126,7 @@
     <message>
         <location filename="../src/pages/cam/cam_page.cpp" line="-54"/>
         <source>追踪目标%1-颜色设置</source>
-        <translation>Target %1 — colour settings</translation>
+        <translation>Target %1 - colour settings</translation>
     </message>
     <message>
         <location line="+18"/>
@@ -1156,12 +1156,12 @@
     <message>
         <location line="+3"/>
         <source>目标追踪--HSV</source>
-        <translation>Target tracking — HSV</translation>
+        <translation>Target tracking - HSV</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>目标追踪--2</source>
-        <translation>Target tracking — 2</translation>
+        <translation>Target tracking - 2</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1261,12 +1261,32 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+61"/>
+        <location line="+73"/>
         <source>开始写入</source>
         <translation>Start writing</translation>
     </message>
     <message>
-        <location line="-55"/>
+        <location line="-70"/>
+        <source>文件格式</source>
+        <translation>File form</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>地面站格式（标题行，每个值后有逗号，CR LF）</source>
+        <translation>The station&apos;s form (banner line, a comma after every value, CR LF)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>纯CSV（只有列名行，LF），供数据分析工具读取</source>
+        <translation>Plain CSV (the heading line alone, LF) for data tools</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>纯CSV（只有列名行，CR LF），供数据分析工具读取</source>
+        <translation>Plain CSV (the heading line alone, CR LF) for data tools</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>数据选择</source>
         <translation>Data to record</translation>
     </message>
@@ -1276,7 +1296,7 @@
         <translation>Stop writing</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>无法开始记录：%1</source>
         <translation>Cannot start recording: %1</translation>
     </message>
@@ -1363,13 +1383,13 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+148"/>
+        <location line="+151"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+184"/>
         <source>硬件名称：</source>
         <translation>Hardware: </translation>
     </message>
     <message>
-        <location line="-147"/>
+        <location line="-150"/>
         <source>软件版本：</source>
         <translation>Software version: </translation>
     </message>
@@ -1411,12 +1431,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+124"/>
+        <location line="+127"/>
         <source>适用硬件名称：</source>
         <translation>For hardware: </translation>
     </message>
     <message>
-        <location line="-123"/>
+        <location line="-126"/>
         <source>适用硬件版本：</source>
         <translation>For hardware version: </translation>
     </message>
@@ -1427,12 +1447,17 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+133"/>
+        <location line="+136"/>
         <source>固件大小：</source>
         <translation>Firmware size: </translation>
     </message>
     <message>
-        <location line="-126"/>
+        <location line="-135"/>
+        <source>地址：</source>
+        <translation>Address: </translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <location line="+9"/>
         <source>载入固件</source>
         <translation>Load firmware</translation>
@@ -1444,8 +1469,8 @@
     </message>
     <message>
         <location line="+7"/>
-        <source>ORQ固件 (*.orq);;bin固件 (*.bin);;所有文件 (*)</source>
-        <translation>ORQ firmware (*.orq);;bin firmware (*.bin);;All files (*)</translation>
+        <source>固件文件 (*.orq *.bin *.hex *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.elf *.axf);;ORQ固件 (*.orq);;bin固件 (*.bin);;Intel HEX (*.hex *.ihex);;S-record (*.srec *.s19 *.s28 *.s37 *.mot);;ELF (*.elf *.axf);;所有文件 (*)</source>
+        <translation>Firmware files (*.orq *.bin *.hex *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.elf *.axf);;ORQ firmware (*.orq);;bin firmware (*.bin);;Intel HEX (*.hex *.ihex);;S-record (*.srec *.s19 *.s28 *.s37 *.mot);;ELF (*.elf *.axf);;All files (*)</translation>
     </message>
     <message>
         <location line="+23"/>
@@ -1561,13 +1586,23 @@
         <translation>Firmware version: none</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+5"/>
+        <source>地址：%1（%2）</source>
+        <translation>Address: %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>地址：无（文件中没有地址）</source>
+        <translation>Address: none (the file has none)</translation>
+    </message>
+    <message>
+        <location line="+79"/>
         <source>找不到烧写程序 OpenOCD（%1）。
 
 请安装 Debian 软件包 openocd，或在“烧写工具设置”中填写 openocd 的完整路径。</source>
         <translation>Cannot find the programmer OpenOCD (%1).
 
-Install the Debian package openocd, or give the full path of openocd in “Programmer settings”.</translation>
+Install the Debian package openocd, or give the full path of openocd in "Programmer settings".</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1576,7 +1611,7 @@ Install the Debian package openocd, or give the full path of openocd in “Progr
 请安装 SEGGER 的 J-Link 软件包（提供 JLinkExe），或在“烧写工具设置”中填写 JLinkExe 的完整路径；使用 ST-Link 等其他烧写器时，请改用 OpenOCD。</source>
         <translation>Cannot find the programmer J-Link Commander (%1).
 
-Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path of JLinkExe in “Programmer settings”; with ST-Link or other probes, use OpenOCD instead.</translation>
+Install SEGGER's J-Link package (it provides JLinkExe), or give the full path of JLinkExe in "Programmer settings"; with ST-Link or other probes, use OpenOCD instead.</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -1696,7 +1731,7 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
     <message>
         <location filename="../src/pages/flight_control/flight_control_page.cpp" line="+11"/>
         <source>注意：请先插入摇杆，再打开“飞行控制”开关。摇杆可以随时插拔，拔出后摇杆通道回到中位。</source>
-        <translation>Note: plug in the joystick first, then switch “Flight control” on. The joystick can be plugged and unplugged at any time; unplugged, its channels return to centre.</translation>
+        <translation>Note: plug in the joystick first, then switch "Flight control" on. The joystick can be plugged and unplugged at any time; unplugged, its channels return to centre.</translation>
     </message>
     <message>
         <location line="+29"/>
@@ -1806,12 +1841,12 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
     <message>
         <location filename="../src/pages/help/help_page.cpp" line="+3"/>
         <source>示例代码仅供参考，具体使用还请参考协议和对应下位机程序！</source>
-        <translation>The example code is for reference only; see the protocol and the board’s own firmware for the details!</translation>
+        <translation>The example code is for reference only; see the protocol and the board's own firmware for the details!</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>&lt;h2&gt;欢迎使用ORQzu地面站！&lt;/h2&gt;&lt;p&gt;本程序的说明文档随程序一同提供：每个页面的帮助文档可通过状态栏右下角的帮助按钮打开，通信协议文档与下位机示例代码在“程序设置”页。本程序没有另设网站、论坛或网店；讨论群暂无。&lt;/p&gt;&lt;h3&gt;地面站的四个特点&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;串口速率快：支持1200到500000波特率，也可手动输入任意波特率；&lt;/li&gt;&lt;li&gt;解帧速度快：接收数据在接收线程中即时解帧，任意长度的数据块都不会丢帧；&lt;/li&gt;&lt;li&gt;显示速度快：状态每50毫秒刷新一次，数据到达即可看到；&lt;/li&gt;&lt;li&gt;波形绘制快：波形点成批绘制，长时间记录也保持流畅。&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;功能说明&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;基本收发&lt;/b&gt;：通用串口终端，以字符或十六进制收发数据。&lt;/li&gt;&lt;li&gt;&lt;b&gt;高级收码&lt;/b&gt;：自定义用户帧（F1~FA）的格式，把字段绑定到20个数据容器并显示。&lt;/li&gt;&lt;li&gt;&lt;b&gt;数据波形&lt;/b&gt;：按帧显示飞控数据或用户数据的波形。&lt;/li&gt;&lt;li&gt;&lt;b&gt;二维波形&lt;/b&gt;：以一个数据为横轴、另一个为纵轴显示。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞控状态&lt;/b&gt;：姿态仪、高度尺、3D模型、遥控与电机输出、传感器与GPS数据。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞控设置&lt;/b&gt;：读取和写入18组PID（逐帧校验确认）、传感器校准。&lt;/li&gt;&lt;li&gt;&lt;b&gt;地面站地图&lt;/b&gt;：航线规划工具（外部程序）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞行控制&lt;/b&gt;：用游戏摇杆代替遥控器，每20毫秒发送一次控制帧。&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL写入&lt;/b&gt;：把飞行数据记录为CSV文件。&lt;/li&gt;&lt;li&gt;&lt;b&gt;固件升级&lt;/b&gt;：通过Bootloader在线升级飞控固件。&lt;/li&gt;&lt;li&gt;&lt;b&gt;最新动态&lt;/b&gt;：见本页与各页面的帮助文档。&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;常见问题&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;打开串口失败？&lt;/b&gt; 确认端口号正确、没有被其他程序占用，Linux下当前用户需要有访问串口的权限（dialout组）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;连接后没有数据？&lt;/b&gt; 确认波特率与下位机一致；状态栏“链接状态”1秒内收到数据即显示正常。&lt;/li&gt;&lt;li&gt;&lt;b&gt;“误码”一直亮？&lt;/b&gt; 说明收到的数据不符合协议，检查波特率或关闭“数据校验”排查。&lt;/li&gt;&lt;li&gt;&lt;b&gt;没有开发板可以试用吗？&lt;/b&gt; 可以：用 &lt;code&gt;orq-station --demo&lt;/code&gt; 启动，程序会自动运行内置的虚拟飞控。&lt;/li&gt;&lt;li&gt;&lt;b&gt;PID写入失败？&lt;/b&gt; 每一帧都需要下位机回复CHECK帧确认，参考示例代码中的CHECK回复规则。&lt;/li&gt;&lt;li&gt;&lt;b&gt;固件升级失败？&lt;/b&gt; 需配合ORQ的Bootloader使用，无线链路请选择较小的帧长度。&lt;/li&gt;&lt;li&gt;&lt;b&gt;USB HID设备无法打开？&lt;/b&gt; Linux下需要对 /dev/hidraw* 有读写权限（udev规则）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;设置保存在哪里？&lt;/b&gt; 在“文档”目录下的 ORQ_TC 文件夹中（MainSet.INI 等）。&lt;/li&gt;&lt;/ol&gt;</source>
-        <translation>&lt;h2&gt;Welcome to the ORQzu Ground Station!&lt;/h2&gt;&lt;p&gt;The documentation comes with the program: the help document of each page opens from the help button at the right of the status bar; the protocol document and the device-side example code are on the “Settings” page. There is no separate web site, forum or shop; no chat group yet.&lt;/p&gt;&lt;h3&gt;Four strengths of the station&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;Fast serial rates: 1200 to 500000 baud, or any rate typed by hand;&lt;/li&gt;&lt;li&gt;Fast decoding: frames are decoded on the receiving thread as they arrive, no frame lost whatever the block size;&lt;/li&gt;&lt;li&gt;Fast display: the status refreshes every 50 ms, data shows as soon as it arrives;&lt;/li&gt;&lt;li&gt;Fast waveforms: points are drawn in batches and stay smooth over long recordings.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;What each page does&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Terminal&lt;/b&gt;: a general serial terminal, sending and receiving as text or hex.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Frame decoder&lt;/b&gt;: the layouts of the user frames (F1~FA), their fields bound to 20 data slots and shown.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Waveforms&lt;/b&gt;: curves of the flight-controller data or the user data, frame by frame.&lt;/li&gt;&lt;li&gt;&lt;b&gt;2-D plot&lt;/b&gt;: one value against another.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight status&lt;/b&gt;: attitude indicator, altitude scale, 3-D model, radio and motor outputs, sensor and GPS data.&lt;/li&gt;&lt;li&gt;&lt;b&gt;FC settings&lt;/b&gt;: read and write the 18 PID groups (each frame acknowledged), sensor calibration.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Ground station map&lt;/b&gt;: the route planning tool (a separate program).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight control&lt;/b&gt;: a game controller instead of a radio, one control frame every 20 ms.&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL writing&lt;/b&gt;: flight data recorded to CSV files.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Firmware&lt;/b&gt;: update the flight-controller firmware through its bootloader.&lt;/li&gt;&lt;li&gt;&lt;b&gt;What is new&lt;/b&gt;: see this page and the help documents of each page.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;Questions&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;The serial port does not open?&lt;/b&gt; Check the port name and that no other program uses it; on Linux the user needs access to serial ports (the dialout group, or the udev rules installed with the station).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Connected but no data?&lt;/b&gt; Check that the baud rate matches the board’s; the “Link” indicator of the status bar turns good when data arrived within a second.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Errors” stays lit?&lt;/b&gt; The data received does not follow the protocol: check the baud rate, or switch “Checksum” off to investigate.&lt;/li&gt;&lt;li&gt;&lt;b&gt;No board to try it with?&lt;/b&gt; Start it with &lt;code&gt;orq-station --demo&lt;/code&gt;: the built-in simulated flight controller runs by itself.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The PID write fails?&lt;/b&gt; Each frame needs a CHECK reply from the board; see the CHECK reply rule in the example code.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The firmware update fails?&lt;/b&gt; It needs the ORQ bootloader; on radio links choose a smaller frame length.&lt;/li&gt;&lt;li&gt;&lt;b&gt;A USB HID device does not open?&lt;/b&gt; On Linux the user needs read and write access to /dev/hidraw* (udev rules).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Where are the settings kept?&lt;/b&gt; In the ORQ_TC folder of the “Documents” folder (MainSet.INI and others).&lt;/li&gt;&lt;/ol&gt;</translation>
+        <translation>&lt;h2&gt;Welcome to the ORQzu Ground Station!&lt;/h2&gt;&lt;p&gt;The documentation comes with the program: the help document of each page opens from the help button at the right of the status bar; the protocol document and the device-side example code are on the "Settings" page. There is no separate web site, forum or shop; no chat group yet.&lt;/p&gt;&lt;h3&gt;Four strengths of the station&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;Fast serial rates: 1200 to 500000 baud, or any rate typed by hand;&lt;/li&gt;&lt;li&gt;Fast decoding: frames are decoded on the receiving thread as they arrive, no frame lost whatever the block size;&lt;/li&gt;&lt;li&gt;Fast display: the status refreshes every 50 ms, data shows as soon as it arrives;&lt;/li&gt;&lt;li&gt;Fast waveforms: points are drawn in batches and stay smooth over long recordings.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;What each page does&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Terminal&lt;/b&gt;: a general serial terminal, sending and receiving as text or hex.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Frame decoder&lt;/b&gt;: the layouts of the user frames (F1~FA), their fields bound to 20 data slots and shown.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Waveforms&lt;/b&gt;: curves of the flight-controller data or the user data, frame by frame.&lt;/li&gt;&lt;li&gt;&lt;b&gt;2-D plot&lt;/b&gt;: one value against another.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight status&lt;/b&gt;: attitude indicator, altitude scale, 3-D model, radio and motor outputs, sensor and GPS data.&lt;/li&gt;&lt;li&gt;&lt;b&gt;FC settings&lt;/b&gt;: read and write the 18 PID groups (each frame acknowledged), sensor calibration.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Ground station map&lt;/b&gt;: the route planning tool (a separate program).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight control&lt;/b&gt;: a game controller instead of a radio, one control frame every 20 ms.&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL writing&lt;/b&gt;: flight data recorded to CSV files.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Firmware&lt;/b&gt;: update the flight-controller firmware through its bootloader.&lt;/li&gt;&lt;li&gt;&lt;b&gt;What is new&lt;/b&gt;: see this page and the help documents of each page.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;Questions&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;The serial port does not open?&lt;/b&gt; Check the port name and that no other program uses it; on Linux the user needs access to serial ports (the dialout group, or the udev rules installed with the station).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Connected but no data?&lt;/b&gt; Check that the baud rate matches the board's; the "Link" indicator of the status bar turns good when data arrived within a second.&lt;/li&gt;&lt;li&gt;&lt;b&gt;"Errors" stays lit?&lt;/b&gt; The data received does not follow the protocol: check the baud rate, or switch "Checksum" off to investigate.&lt;/li&gt;&lt;li&gt;&lt;b&gt;No board to try it with?&lt;/b&gt; Start it with &lt;code&gt;orq-station --demo&lt;/code&gt;: the built-in simulated flight controller runs by itself.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The PID write fails?&lt;/b&gt; Each frame needs a CHECK reply from the board; see the CHECK reply rule in the example code.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The firmware update fails?&lt;/b&gt; It needs the ORQ bootloader; on radio links choose a smaller frame length.&lt;/li&gt;&lt;li&gt;&lt;b&gt;A USB HID device does not open?&lt;/b&gt; On Linux the user needs read and write access to /dev/hidraw* (udev rules).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Where are the settings kept?&lt;/b&gt; In the ORQ_TC folder of the "Documents" folder (MainSet.INI and others).&lt;/li&gt;&lt;/ol&gt;</translation>
     </message>
     <message>
         <location line="+29"/>
@@ -1831,7 +1866,7 @@ Install SEGGER’s J-Link package (it provides JLinkExe), or give the full path 
     <message>
         <location line="+8"/>
         <source>在“程序设置”中打开“MavLink”开关后，地面站在接收数据中查找光流传感器的MAVLink 1/2消息（HEARTBEAT、OPTICAL_FLOW、OPTICAL_FLOW_RAD），逐条校验CRC</source>
-        <translation>With the “MavLink” switch on (in “Settings”), the station looks for an optical-flow sensor’s MAVLink 1/2 messages (HEARTBEAT, OPTICAL_FLOW, OPTICAL_FLOW_RAD) in the data received, checking each CRC</translation>
+        <translation>With the "MavLink" switch on (in "Settings"), the station looks for an optical-flow sensor's MAVLink 1/2 messages (HEARTBEAT, OPTICAL_FLOW, OPTICAL_FLOW_RAD) in the data received, checking each CRC</translation>
     </message>
     <message>
         <location line="+53"/>
@@ -1954,12 +1989,12 @@ Restore the defaults?</translation>
     <message>
         <location line="+1"/>
         <source>把18组PID存为文本文件（每行“组号 P I D”），可备份或分享，也可用 orq pid write 写入</source>
-        <translation>Save the 18 PID groups as a text file (one “group P I D” line each) to back up or share; orq pid write can write it too</translation>
+        <translation>Save the 18 PID groups as a text file (one "group P I D" line each) to back up or share; orq pid write can write it too</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>载入“组号 P I D”格式的PID文件（orq pid read 的输出也可以）</source>
-        <translation>Load a PID file of “group P I D” lines (the output of orq pid read works too)</translation>
+        <translation>Load a PID file of "group P I D" lines (the output of orq pid read works too)</translation>
     </message>
     <message>
         <location filename="../src/i18n/errors.cpp" line="-1"/>
@@ -1980,7 +2015,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+5"/>
         <source>&lt;b&gt;特别提醒：&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. 本程序在持续更新，请确认您使用的是最新版本（当前版本 v4.06，见“帮助信息”页）。&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. 通信协议的问题，请查看程序内的协议文档（程序设置—“通信协议”），它由程序的帧定义直接生成，与解码器完全一致。&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. 发现问题请保存日志面板中的内容与复现步骤，反馈给本项目的维护者。&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. 编写下位机程序时，请参考程序内附带的示例代码（“通信协议下位机示例代码”）。&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. 讨论群：暂无。&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Please note:&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. This program is updated continuously; check that you use the newest version (this is v4.06, see the “Help” page).&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. For questions on the protocol, see the protocol document in the program (Settings — “Protocol”): it is made from the program’s own frame definitions and matches the decoder exactly.&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. When you find a problem, save the log panel’s contents and the steps that reproduce it, and send them to the maintainers of this project.&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. When you write the board’s firmware, follow the example code that comes with the program (“Protocol example code for the board”).&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. Chat group: none yet.&lt;/b&gt;</translation>
+        <translation>&lt;b&gt;Please note:&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. This program is updated continuously; check that you use the newest version (this is v4.06, see the "More - Help" page).&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. For questions on the protocol, see the protocol document in the program (Settings - "Protocol"): it is made from the program's own frame definitions and matches the decoder exactly.&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. When you find a problem, save the log panel's contents and the steps that reproduce it, and send them to the maintainers of this project.&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. When you write the board's firmware, follow the example code that comes with the program ("Protocol example code for the board").&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. Chat group: none yet.&lt;/b&gt;</translation>
     </message>
     <message>
         <location filename="../src/pages/settings/settings_page.cpp" line="-166"/>
@@ -2375,7 +2410,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+1"/>
         <source>附加1字节：前面所有字节之和的低8位（与本协议帧的SUM相同）</source>
-        <translation>One byte appended: the low 8 bits of the sum of all bytes before it (the SUM of this protocol’s frames)</translation>
+        <translation>One byte appended: the low 8 bits of the sum of all bytes before it (the SUM of this protocol's frames)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2467,7 +2502,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+22"/>
         <source>接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新8MB的原始数据</source>
-        <translation>The receive area keeps the newest %1 M characters, older text scrolls out; “Save received” saves the newest 8 MB of raw bytes</translation>
+        <translation>The receive area keeps the newest %1 M characters, older text scrolls out; "Save received" saves the newest 8 MB of raw bytes</translation>
     </message>
     <message>
         <location line="+105"/>
@@ -2546,7 +2581,7 @@ Restore the defaults?</translation>
         <translation>Interval/ms</translation>
     </message>
     <message>
-        <location filename="../src/protocol/firmware.cpp" line="+17"/>
+        <location filename="../src/protocol/firmware.cpp" line="+19"/>
         <source>固件文件不完整：文件头之后没有固件数据</source>
         <translation>The firmware file is incomplete: no firmware after the header</translation>
     </message>
@@ -2556,7 +2591,7 @@ Restore the defaults?</translation>
         <translation>The firmware file is empty</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+56"/>
         <source>无线NRF24L01（帧长度32Byte）</source>
         <translation>NRF24L01 radio (32-byte frames)</translation>
     </message>
@@ -2618,7 +2653,7 @@ Restore the defaults?</translation>
     <message>
         <location filename="../src/wavechart/wave_settings_dialog.cpp" line="+25"/>
         <source>ORQzu地面站--波形设置</source>
-        <translation>ORQzu Ground Station — waveform settings</translation>
+        <translation>ORQzu Ground Station - waveform settings</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -2665,7 +2700,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+34"/>
         <source>“LineWith”必须是1到20之间的整数，而不是“%1”。</source>
-        <translation>“LineWith” must be a whole number from 1 to 20, not “%1”.</translation>
+        <translation>"LineWith" must be a whole number from 1 to 20, not "%1".</translation>
     </message>
     <message>
         <location filename="../src/wavechart/wave_view.cpp" line="-411"/>
@@ -2727,7 +2762,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+206"/>
         <source>ORQzu地面站--波形</source>
-        <translation>ORQzu Ground Station — waveform</translation>
+        <translation>ORQzu Ground Station - waveform</translation>
     </message>
     <message>
         <location filename="../src/i18n/errors.cpp" line="+8"/>
@@ -2768,6 +2803,101 @@ Restore the defaults?</translation>
         <location filename="../src/widgets/widgets.cpp" line="+165"/>
         <source>ORQ广告条</source>
         <translation>ORQ banner</translation>
+    </message>
+    <message>
+        <location filename="../src/protocol/firmware_files.cpp" line="+81"/>
+        <source>数据从 0x%1 到 0x%2，共 %3 字节（含空隙），超出一次升级能写入的 %4 字节</source>
+        <translation>the data runs from 0x%1 to 0x%2, %3 bytes with the gaps, more than the %4 bytes an upload can write</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>文件中没有任何数据</source>
+        <translation>the file holds no data</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>数据超出32位地址（结束于 0x%1）</source>
+        <translation>the data goes beyond 32-bit addresses (it ends at 0x%1)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>第 %1 行：地址 0x%2 已有不同的数据</source>
+        <translation>line %1: address 0x%2 already holds different data</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>两个段在地址 0x%1 重叠，数据不同</source>
+        <translation>two segments overlap at address 0x%1 with different data</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>没有结束记录：文件不完整</source>
+        <translation>no end record: the file is incomplete</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>第 %1 行：校验和错误（记录中为 %2，应为 %3）</source>
+        <translation>line %1: wrong checksum (%2 in the record, %3 expected)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>第 %1 行：结束记录之后还有内容</source>
+        <translation>line %1: there is more after the end record</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>第 %1 行不是Intel HEX记录</source>
+        <translation>line %1 is not an Intel HEX record</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>第 %1 行：记录说有 %2 个数据字节，实有 %3 个</source>
+        <translation>line %1: the record says %2 data bytes and holds %3</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>第 %1 行：类型 %2 的记录应有 %3 个数据字节</source>
+        <translation>line %1: a record of type %2 has %3 data bytes</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>第 %1 行：未知的记录类型 %2</source>
+        <translation>line %1: unknown record type %2</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>第 %1 行不是S-record记录</source>
+        <translation>line %1 is not an S-record</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>第 %1 行：记录说有 %2 个字节，实有 %3 个</source>
+        <translation>line %1: the record says %2 bytes and holds %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>第 %1 行：类型 S%2 的记录不完整或不存在</source>
+        <translation>line %1: a record of type S%2 that is incomplete or does not exist</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>第 %1 行：记录数为 %2，之前实有 %3 条数据记录</source>
+        <translation>line %1: the count says %2 records, the file has %3 data records before it</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>ELF文件已损坏或不完整</source>
+        <translation>the ELF file is damaged or incomplete</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>不是可执行的ELF文件（ELF类型 %1；目标文件 .o 需要先链接）</source>
+        <translation>not an executable ELF file (ELF type %1; an object file .o must be linked first)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>ELF文件中没有可载入的段</source>
+        <translation>the ELF file has no loadable segment</translation>
     </message>
 </context>
 </TS>

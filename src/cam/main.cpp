@@ -16,12 +16,19 @@ int main(int argc, char** argv) {
             opt.synthetic = true;
         } else if (std::strcmp(argv[i], "--no-window") == 0) {
             opt.window = false;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("orq-cam %s\n", ORQ_VERSION);
+            return 0;
         } else {
-            std::fprintf(stderr,
+            const bool asked = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+            std::fprintf(asked ? stdout : stderr,
                          "usage: orq-cam [--synthetic] [--no-window]\n"
+                         "       orq-cam --version\n"
+                         "The station's camera tool: tracks two coloured targets in the camera's image and\n"
+                         "reports their centres to the station's CAM page, which sets it up, over a local pipe.\n"
                          "  --synthetic  a generated scene (two discs on known paths) instead of a camera\n"
                          "  --no-window  track and report without showing the image\n");
-            return std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ? 0 : 2;
+            return asked ? 0 : 2;
         }
     }
     QApplication app(argc, argv);

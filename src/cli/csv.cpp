@@ -28,12 +28,15 @@ namespace orq {
 namespace {
 
 const char kUsage[] =
-    "usage: orq csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE]\n"
+    "usage: orq csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE] [--plain [--crlf]]\n"
     "               (FILE | - | --port DEVICE [--baud N] | --tcp HOST:PORT | --udp HOST:PORT) [--seconds S]\n"
     "  NAMES  comma-separated column names: USER_DATA1..USER_DATA20, ACC_X, ACC_Y, ACC_Z, GYR_X, GYR_Y,\n"
     "         GYR_Z, MAG_X, MAG_Y, MAG_Z, Angle_ROL, Angle_PIT, Angle_YAW\n"
     "  ITEM   Timer (live links only), User_Data1..User_Data20, ACC-X .. MAG-Z, Angle-ROL, Angle-PIT, Angle-YAW\n"
-    "  --rate rows per second for Timer, 1..500 (default 100); --out FILE (default standard output)\n";
+    "  --rate rows per second for Timer, 1..500 (default 100): a row every 1000/N ms truncated, less one\n"
+    "         (100 gives about 111 rows a second, as the EXCEL page); --out FILE (default standard output)\n"
+    "  --plain CSV as data tools read it: the heading line alone, commas between values only, LF line\n"
+    "         ends (--crlf: CR LF); without it, the station's own form (banner, trailing commas, CR LF)\n";
 
 int usage(const std::string& msg) { return usageError("csv", msg, kUsage); }
 
@@ -66,7 +69,7 @@ int runCsv(int argc, char** argv) {
     if (helpRequested(argc, argv, kUsage)) return 0;
     std::string fields, trigger, rx2set, out = "-", input, port, portOption, baud = "115200";
     long long rate = 100, chunk = 4096, seconds = 0;
-    bool haveInput = false, haveSeconds = false;
+    bool haveInput = false, haveSeconds = false, plain = false, crlf = false;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string* v) {
@@ -89,6 +92,10 @@ int runCsv(int argc, char** argv) {
             if (!count(&chunk, 1, kMaxChunk)) return usage("--chunk must be a whole number from 1 to " + std::to_string(kMaxChunk));
         } else if (a == "--out") {
             if (!value(&out)) return usage("--out needs a file");
+        } else if (a == "--plain") {
+            plain = true;
+        } else if (a == "--crlf") {
+            crlf = true;
         } else if (isLinkOption(a)) {
             if (!value(&port)) return usage(a + (a == "--port" ? " needs a device" : " needs HOST:PORT"));
             portOption = a;
@@ -122,6 +129,8 @@ int runCsv(int argc, char** argv) {
     if (!live && event == csv_event::TIMER)
         return usage("the Timer trigger needs a live link (--port): a capture has no clock");
     if (!live && haveSeconds) return usage("--seconds needs --port");
+    if (crlf && !plain) return usage("--crlf goes with --plain (the station's form always has CR LF)");
+    const CsvForm form = !plain ? CsvForm::Station : crlf ? CsvForm::PlainCrLf : CsvForm::Plain;
 
     IniFile ini;
     if (!rx2set.empty()) {
@@ -137,7 +146,7 @@ int runCsv(int argc, char** argv) {
         rx.user.load(ini);
         rx.subscribe(session.trigger());
         std::string err;
-        if (!session.start(out, columns, event, &err)) {
+        if (!session.start(out, columns, event, &err, form)) {
             std::fprintf(stderr, "orq csv: %s\n", err.c_str());
             return false;
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli.h"
+#include "errors.h"
 #include "firmware.h"
 #include "link_cli.h"
 #include "workers.h"
@@ -65,8 +66,11 @@ int runFlash(int argc, char** argv) {
     if (uo.frameKind < 0 || uo.frameKind > 4) return usage("--frame-kind must be 0..4");
 
     FirmwareImage image;
-    if (!loadFirmwareFile(file, &image, &err)) {
-        std::fprintf(stderr, "orq flash: %s\n", englishText(err.c_str()).toUtf8().constData());
+    Fault fault;
+    if (!loadFirmwareFile(file, &image, &fault)) {
+        // What the system said names the file already.
+        const std::string why = faultInEnglish(fault).toStdString();
+        std::fprintf(stderr, "orq flash: %s\n", (fault.text ? file + ": " + why : why).c_str());
         return 2;
     }
     int D = 0, F = 0;
@@ -75,8 +79,9 @@ int runFlash(int argc, char** argv) {
         std::fprintf(stderr, "orq flash: %s\n", reason.english().toUtf8().constData());
         return 2;
     }
-    std::fprintf(stderr, "orq flash: %s image, %zu bytes, CRC 0x%04X, %d frames of up to %d bytes\n",
-                 image.hasHeader ? "ORQ" : "plain", image.data.size(), image.crc, F, D);
+    const std::string where = image.hasAddress ? " at " + addressRange(image) : "";
+    std::fprintf(stderr, "orq flash: %s image%s, %zu bytes, CRC 0x%04X, %d frames of up to %d bytes\n",
+                 image.hasHeader ? "ORQ" : formatName(image.format), where.c_str(), image.data.size(), image.crc, F, D);
 
     LinkSession s(lo);
     if (!s.open(&err)) {

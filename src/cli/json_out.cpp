@@ -81,14 +81,17 @@ namespace {
 template <typename R>
 std::string fieldsJson(const R& r) {
     std::string out = "{";
-    visitFields(r, [&](const char* name, auto v) {
-        if (out.size() > 1) out += ',';
-        out += std::string("\"") + name + "\":";
-        if constexpr (std::is_floating_point_v<decltype(v)>)
-            out += jsonNumber(v);
-        else
-            out += std::to_string(+v);
-    });
+    visitFields(
+        r,
+        [&](const char* name, auto v) {
+            if (out.size() > 1) out += ',';
+            out += std::string("\"") + name + "\":";
+            if constexpr (std::is_floating_point_v<decltype(v)>)
+                out += jsonNumber(v);
+            else
+                out += std::to_string(+v);
+        },
+        true);
     return out + "}";
 }
 }  // namespace

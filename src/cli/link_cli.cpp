@@ -77,6 +77,9 @@ LinkSession::LinkSession(const LinkOptions& opt) : opt_(opt) {
         std::printf("%s\n", line.toUtf8().constData());
         std::fflush(stdout);
     };
+    // Whether the link opened or went away is the tool's own word, in
+    // English on stderr; the exchange's lines are the station's log.
+    link->statusInEnglish = true;
     link->attemptWaitMs = opt.attemptMs;
     link->eraseWaitMs = opt.eraseWaitMs;
 }

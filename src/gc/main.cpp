@@ -37,9 +37,23 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("orq-gc %s\n", ORQ_VERSION);
+        return 0;
+    }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "usage: orq-gc [ROUTE.waypoints]\n       orq-gc --send ROUTE.waypoints [--wait SECONDS]\n");
-        return std::strcmp(argv[argc - 1], "--help") == 0 ? 0 : 2;
+        const bool asked = std::strcmp(argv[argc - 1], "--help") == 0 || std::strcmp(argv[argc - 1], "-h") == 0;
+        std::fprintf(asked ? stdout : stderr,
+                     "usage: orq-gc [ROUTE.waypoints]\n"
+                     "       orq-gc --send ROUTE.waypoints [--wait SECONDS]\n"
+                     "       orq-gc --version\n"
+                     "The station's route planner: waypoints on a map round home, read and written as\n"
+                     "\"QGC WPL\" text files as mission planners write them.\n"
+                     "  --send FILE   hand the route to the running station over its pipe and exit:\n"
+                     "                0 once the station took it, 1 when it did not, 2 for a file\n"
+                     "                it cannot use\n"
+                     "  --wait S      how long --send waits for the station's answer (default 5 s)\n");
+        return asked ? 0 : 2;
     }
     QApplication app(argc, argv);
     // Started from the station, it speaks the station's language.

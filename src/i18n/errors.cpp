@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include "reason.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
@@ -13,13 +15,13 @@ namespace orq {
 
 namespace {
 
-struct Reason {
+struct SystemReason {
     int err;
     const char* text;
 };
 
 // The reasons people meet with files and devices.
-const Reason kReasons[] = {
+const SystemReason kReasons[] = {
     {ENOENT, QT_TRANSLATE_NOOP("orq", "没有这个文件或文件夹")},
     {EACCES, QT_TRANSLATE_NOOP("orq", "没有权限")},
     {EPERM, QT_TRANSLATE_NOOP("orq", "不允许这样操作")},
@@ -48,7 +50,7 @@ QString tr(const char* text) { return QCoreApplication::translate("orq", text); 
 int errnoOf(const QString& text) {
     static const QHash<QString, int> byText = [] {
         QHash<QString, int> h;
-        for (const Reason& r : kReasons) h.insert(QString::fromLocal8Bit(std::strerror(r.err)), r.err);
+        for (const SystemReason& r : kReasons) h.insert(QString::fromLocal8Bit(std::strerror(r.err)), r.err);
         return h;
     }();
     return byText.value(text, 0);
@@ -95,7 +97,7 @@ QString localizedReason(const QString& reason) {
 }  // namespace
 
 QString systemReason(int err) {
-    for (const Reason& r : kReasons)
+    for (const SystemReason& r : kReasons)
         if (r.err == err) return tr(r.text);
     return QString::fromLocal8Bit(std::strerror(err));
 }
@@ -122,6 +124,20 @@ QString localizedError(const std::string& coreError) {
     // translation), or one the patterns know.
     const QString own = QCoreApplication::translate("orq", coreError.c_str());
     return own != e ? own : localizedReason(e);
+}
+
+QString faultShown(const Fault& fault) {
+    if (!fault.text) return localizedError(fault.system);
+    QString s = QCoreApplication::translate("orq", fault.text);
+    for (const std::string& a : fault.args) s = s.arg(QString::fromStdString(a));
+    return s;
+}
+
+QString faultInEnglish(const Fault& fault) {
+    if (!fault.text) return QString::fromStdString(fault.system);
+    QString s = englishText(fault.text);
+    for (const std::string& a : fault.args) s = s.arg(QString::fromStdString(a));
+    return s;
 }
 
 }  // namespace orq

@@ -8,9 +8,14 @@
 
 #include <string>
 
+#include "fault.h"
+
 namespace orq {
 
 QString localizedError(const std::string& coreError);
+// A core fault in the window's language, and in English for the tools.
+QString faultShown(const Fault& fault);
+QString faultInEnglish(const Fault& fault);
 // The system's reason for an errno value, in the window's language.
 QString systemReason(int err);
 

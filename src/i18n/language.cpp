@@ -1,6 +1,8 @@
 #include "language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "ini_file.h"
@@ -10,7 +12,28 @@ namespace orq {
 
 namespace {
 QString g_language = QStringLiteral("zh");
+QTranslator* g_qtTranslator = nullptr;
+
+// Qt's own texts (file dialogs, standard buttons, its error strings) in the
+// window's language, from the system's Qt translations; Qt speaks English
+// by itself.
+void installQtTranslation(const QString& language) {
+    if (g_qtTranslator) {
+        QCoreApplication::removeTranslator(g_qtTranslator);
+        delete g_qtTranslator;
+        g_qtTranslator = nullptr;
+    }
+    if (language != QLatin1String("zh")) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        g_qtTranslator = t;
+    } else {
+        delete t;
+    }
 }
+}  // namespace
 
 QString resolveLanguage(const QString& choice, const QStringList& systemLanguages) {
     if (choice == QLatin1String("zh") || choice == QLatin1String("en")) return choice;
@@ -43,6 +66,7 @@ QTranslator* installLanguage(const QString& language) {
     }
     g_language = t ? language : QStringLiteral("zh");
     qputenv("ORQ_LANGUAGE", g_language.toLatin1());
+    installQtTranslation(g_language);
     return t;
 }
 

@@ -47,12 +47,12 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
     if (tr->opensInBackground()) {
         connect(tr, &Transport::opened, this, [this, tr] {
             connecting_ = false;
-            addLog(tr->openedLine());
+            say(tr->openedLine());
             opened();
         });
         connect(tr, &Transport::failed, this, [this, tr](const QString& why) {
             openError_ = why;
-            addLog(tr->openFailedLine(why));
+            say(tr->openFailedLine(why));
             connecting_ = false;
             dropTransport();
             emit stateChanged(false);
@@ -61,14 +61,14 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
     QString why;
     if (!tr->open(&why)) {
         openError_ = why;
-        const QString line = tr->openFailedLine(why);
+        const Reason line = tr->openFailedLine(why);
         dropTransport();
-        if (line.isEmpty()) {
+        if (line.empty()) {
             if (error) *error = why;
             return false;
         }
         // Said in the log; the link stays closed.
-        addLog(line);
+        say(line);
         emit stateChanged(false);
         return true;
     }
@@ -107,8 +107,7 @@ void LinkManager::onLost() {
     // lost connection is said; an unplugged adapter closes quietly, as on a
     // device-change notice.
     if (!Link_OK) return;
-    const QString line = transport_->lostLine();
-    if (!line.isEmpty()) addLog(line);
+    say(transport_->lostLine());
     close();
     emit lostDevice();
 }

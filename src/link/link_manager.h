@@ -31,6 +31,9 @@ public:
 
     // AddLog: must be callable from any thread; lines keep call order.
     std::function<void(const QString&)> addLog = [](const QString&) {};
+    // The link's own lines (opened, lost, refused) in English whatever the
+    // window speaks: the command-line tools say them on stderr.
+    bool statusInEnglish = false;
 
     // How a HID device is opened; tests hand in a device that lives in
     // memory.
@@ -95,6 +98,10 @@ signals:
     void lostDevice();
 
 private:
+    void say(const Reason& line) {
+        if (!line.empty()) addLog(statusInEnglish ? line.english() : line.shown());
+    }
+
     void feed(const QByteArray& chunk);
     void opened();
     void onLost();

@@ -34,16 +34,16 @@ TcpTransport::TcpTransport(const QHostAddress& host, quint16 port, int timeoutMs
 
 TcpTransport::~TcpTransport() { close(); }
 
-QString TcpTransport::openedLine() const {
-    return QCoreApplication::translate("orq", "TCP已连接 %1").arg(QStringLiteral("%1:%2").arg(whereHost_).arg(wherePort_));
+Reason TcpTransport::openedLine() const {
+    return Reason(QT_TRANSLATE_NOOP("orq", "TCP已连接 %1"), {QStringLiteral("%1:%2").arg(whereHost_).arg(wherePort_)});
 }
 
-QString TcpTransport::openFailedLine(const QString& why) const {
-    return QCoreApplication::translate("orq", "TCP连接失败：%1（%2）").arg(QStringLiteral("%1:%2").arg(whereHost_).arg(wherePort_), why);
+Reason TcpTransport::openFailedLine(const QString& why) const {
+    return Reason(QT_TRANSLATE_NOOP("orq", "TCP连接失败：%1（%2）"), {QStringLiteral("%1:%2").arg(whereHost_).arg(wherePort_), why});
 }
 
-QString TcpTransport::lostLine() const {
-    return QCoreApplication::translate("orq", "TCP连接已断开：%1:%2").arg(whereHost_).arg(wherePort_);
+Reason TcpTransport::lostLine() const {
+    return Reason(QT_TRANSLATE_NOOP("orq", "TCP连接已断开：%1:%2"), {whereHost_, QString::number(wherePort_)});
 }
 
 bool TcpTransport::open(QString*) {
@@ -126,9 +126,9 @@ UdpTransport::UdpTransport(const QHostAddress& peer, quint16 port, QObject* pare
 
 UdpTransport::~UdpTransport() { close(); }
 
-QString UdpTransport::openFailedLine(const QString& why) const {
+Reason UdpTransport::openFailedLine(const QString& why) const {
     // As a serial port that will not open: said in the log, the link stays closed.
-    return QCoreApplication::translate("orq", "UDP端口 %1 无法打开：%2").arg(port_).arg(why);
+    return Reason(QT_TRANSLATE_NOOP("orq", "UDP端口 %1 无法打开：%2"), {QString::number(port_), why});
 }
 
 bool UdpTransport::open(QString* error) {

@@ -34,9 +34,9 @@ public:
     bool opensInBackground() const override { return true; }
     // The address as the user wrote it, for the log lines.
     void setWhere(const QString& host, int port) { whereHost_ = host, wherePort_ = port; }
-    QString openedLine() const override;
-    QString openFailedLine(const QString& why) const override;
-    QString lostLine() const override;
+    Reason openedLine() const override;
+    Reason openFailedLine(const QString& why) const override;
+    Reason lostLine() const override;
     bool open(QString* error) override;
     void close() override;
     bool isOpen() const override;
@@ -63,7 +63,7 @@ public:
     UdpTransport(const QHostAddress& peer, quint16 port, QObject* parent = nullptr);
     ~UdpTransport() override;
     T_Link_Model kind() const override { return T_Link_Model::UDP; }
-    QString openFailedLine(const QString& why) const override;
+    Reason openFailedLine(const QString& why) const override;
     bool open(QString* error) override;
     void close() override;
     bool isOpen() const override;

@@ -11,10 +11,10 @@ const char* Transport::sendFailedLine() const { return text::kLinkSendFailed; }
 
 const char* SerialTransport::sendFailedLine() const { return text::kSerialSendFailed; }
 
-QString SerialTransport::openFailedLine(const QString&) const {
+Reason SerialTransport::openFailedLine(const QString&) const {
     // The system's reason is kept for the tools (openError); the log says
     // what the user can act on.
-    return QCoreApplication::translate("orq", text::kSerialOpenFailed);
+    return Reason(text::kSerialOpenFailed);
 }
 
 SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {

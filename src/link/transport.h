@@ -15,6 +15,7 @@
 
 #include "commands.h"
 #include "hid.h"
+#include "reason.h"
 #include "record.h"
 
 namespace orq {
@@ -54,11 +55,11 @@ public:
     void setDescription(const QString& d) { description_ = d; }
     // The log line for an open that failed with `why`; empty when the
     // failure is the user's to see in a message box instead.
-    virtual QString openFailedLine(const QString& /*why*/) const { return {}; }
+    virtual Reason openFailedLine(const QString& /*why*/) const { return {}; }
     // The log lines when a background open succeeded and when the device
     // went away; empty when nothing is said.
-    virtual QString openedLine() const { return {}; }
-    virtual QString lostLine() const { return {}; }
+    virtual Reason openedLine() const { return {}; }
+    virtual Reason lostLine() const { return {}; }
 
 signals:
     void received(const QByteArray& chunk);  // bytes of the stream, as they came
@@ -93,7 +94,7 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     bool write(const Bytes& block) override;
     const char* sendFailedLine() const override;
-    QString openFailedLine(const QString& why) const override;
+    Reason openFailedLine(const QString& why) const override;
 
 private:
     QSerialPort port_;

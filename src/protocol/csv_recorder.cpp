@@ -105,7 +105,7 @@ CsvRecorder::~CsvRecorder() {
     if (recording()) stop(&ignored);
 }
 
-bool CsvRecorder::start(const std::string& path, std::vector<int> columns, std::string* error) {
+bool CsvRecorder::start(const std::string& path, std::vector<int> columns, std::string* error, CsvForm form) {
     if (recording()) stop(error);
     failure_.clear();
     rows_ = 0;
@@ -125,11 +125,20 @@ bool CsvRecorder::start(const std::string& path, std::vector<int> columns, std::
     // crash can take.
     if (!toStdout_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
     path_ = path;
-    std::string head = ",\r\n";
-    head += kCsvBanner;
-    head += "\r\n";
-    for (int c : columns_) head += std::string(kNames[c]) + ",";
-    head += "\r\n";
+    form_ = form;
+    lineEnd_ = form == CsvForm::Plain ? "\n" : "\r\n";
+    std::string head;
+    if (form == CsvForm::Station) {
+        head = ",\r\n";
+        head += kCsvBanner;
+        head += "\r\n";
+    }
+    for (int c : columns_) {
+        if (form != CsvForm::Station && c != columns_.front()) head += ',';
+        head += kNames[c];
+        if (form == CsvForm::Station) head += ',';
+    }
+    head += lineEnd_;
     if (std::fwrite(head.data(), 1, head.size(), file_) != head.size() || std::fflush(file_) != 0) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         close();
@@ -155,7 +164,9 @@ void CsvRecorder::fail(const char* what) {
 void CsvRecorder::writeRow(const FlightRecord& rec) {
     if (!file_) return;
     line_.clear();
+    const bool trailingComma = form_ == CsvForm::Station;
     for (int c : columns_) {
+        if (!trailingComma && c != columns_.front()) line_ += ',';
         if (const float* f = floatColumn(c, rec)) {
             uint32_t bits;
             std::memcpy(&bits, f, 4);
@@ -171,9 +182,9 @@ void CsvRecorder::writeRow(const FlightRecord& rec) {
             const auto r = std::to_chars(buf, buf + sizeof buf, integerColumn(c, rec));
             line_.append(buf, r.ptr);
         }
-        line_ += ',';
+        if (trailingComma) line_ += ',';
     }
-    line_ += "\r\n";
+    line_ += lineEnd_;
     if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) return fail("cannot write");
     ++rows_;
 }
@@ -198,7 +209,8 @@ bool CsvRecorder::stop(std::string* error) {
         return !failed();
     }
     errno = 0;
-    const bool ok = std::fwrite("\r\n", 1, 2, file_) == 2 && std::fflush(file_) == 0;
+    // The station's form ends with an empty line; plain CSV ends with its last row.
+    const bool ok = (form_ != CsvForm::Station || std::fwrite("\r\n", 1, 2, file_) == 2) && std::fflush(file_) == 0;
     const int err = errno ? errno : EIO;
     const bool closed = close();
     if (ok && closed) return true;

@@ -30,8 +30,17 @@ std::string csvFloatText(float v);
 // The second line of every file.
 extern const char* const kCsvBanner;
 
-// The row timer's interval for a rate in rows per second (1..500).
+// The row timer's interval for a rate in rows per second (1..500): 1000 /
+// rate milliseconds, truncated, less one (100 rows a second: 9 ms, about
+// 111 rows).
 int csvTimerInterval(int rate);
+
+// The file's form: the station's own (a "," line, the banner line, the
+// heading, a comma after every value, CR LF, an empty last line), or plain
+// CSV as data tools read it (the heading line alone, commas only between
+// values, LF or CR LF). Values are the same in both, "." their decimal
+// separator.
+enum class CsvForm : uint8_t { Station, Plain, PlainCrLf };
 
 class CsvRecorder {
 public:
@@ -44,7 +53,7 @@ public:
     // file is replaced only when the recording ends (written beside it
     // until then), a folder is refused. False with the reason when it
     // cannot be written.
-    bool start(const std::string& path, std::vector<int> columns, std::string* error);
+    bool start(const std::string& path, std::vector<int> columns, std::string* error, CsvForm form = CsvForm::Station);
     // One row of the current values (WriteDataToCSV). A failed write ends
     // the recording: failed() then holds the reason.
     void writeRow(const FlightRecord& rec);
@@ -75,6 +84,8 @@ private:
     FILE* file_ = nullptr;
     FileWriter out_{FileWriter::Mode::Stream};
     bool toStdout_ = false;
+    CsvForm form_ = CsvForm::Station;
+    const char* lineEnd_ = "\r\n";
     std::string path_;
     std::vector<int> columns_;
     std::string line_;

@@ -8,9 +8,10 @@ CsvSession::CsvSession(const FlightRecord& rec) : rec_(rec) {
     trigger_.writeRow = [this] { writeRow(); };
 }
 
-bool CsvSession::start(const std::string& path, const std::vector<int>& columns, int event, std::string* error) {
+bool CsvSession::start(const std::string& path, const std::vector<int>& columns, int event, std::string* error,
+                       CsvForm form) {
     if (recording()) return true;
-    if (!recorder_.start(path, columns, error)) return false;
+    if (!recorder_.start(path, columns, error, form)) return false;
     trigger_.event = event;
     trigger_.events = 0;
     trigger_.enabled = true;

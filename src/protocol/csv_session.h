@@ -27,7 +27,8 @@ public:
     // Starts a file at `path` ("-": standard output) with these columns and
     // this trigger (a position in the write-event list). False with the
     // reason when the file cannot be written; nothing is recording then.
-    bool start(const std::string& path, const std::vector<int>& columns, int event, std::string* error);
+    bool start(const std::string& path, const std::vector<int>& columns, int event, std::string* error,
+               CsvForm form = CsvForm::Station);
     // A row now: the timer trigger's tick. Nothing while not recording or
     // after a failed write.
     void writeRow();

@@ -2,6 +2,8 @@
 
 #include "tr_mark.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "commands.h"
@@ -9,12 +11,12 @@
 
 namespace orq {
 
-bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, std::string* error) {
+bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, Fault* fault) {
     FirmwareImage img;
     const bool magic = file.size() >= 3 && file[0] == 'O' && file[1] == 'R' && file[2] == 'Q';
     if (magic) {
         if (file.size() <= kFirmwareHeaderSize) {
-            if (error) *error = QT_TRANSLATE_NOOP("orq", "固件文件不完整：文件头之后没有固件数据");
+            *fault = Fault::of(QT_TRANSLATE_NOOP("orq", "固件文件不完整：文件头之后没有固件数据"));
             return false;
         }
         img.hasHeader = true;
@@ -24,7 +26,7 @@ bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, std::st
         img.data.assign(file.begin() + kFirmwareHeaderSize, file.end());
     } else {
         if (file.empty()) {
-            if (error) *error = QT_TRANSLATE_NOOP("orq", "固件文件为空");
+            *fault = Fault::of(QT_TRANSLATE_NOOP("orq", "固件文件为空"));
             return false;
         }
         img.data = file;
@@ -34,10 +36,48 @@ bool parseFirmware(const std::vector<uint8_t>& file, FirmwareImage* out, std::st
     return true;
 }
 
-bool loadFirmwareFile(const std::string& path, FirmwareImage* out, std::string* error) {
+namespace {
+
+// What the first bytes of a regular file claim, without reading the rest;
+// anything else (a device, a pipe) is taken as plain bytes.
+FirmwareFormat peekFormat(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return FirmwareFormat::Plain;
+    struct stat st {};
+    uint8_t head[600];
+    size_t n = 0;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return formatByContent(head, n);
+}
+
+}  // namespace
+
+bool loadFirmwareFile(const std::string& path, FirmwareImage* out, Fault* fault) {
+    bool named = false;
+    FirmwareFormat format = formatByName(path, &named);
+    if (!named) format = peekFormat(path);
+    // A plain image is at most what an upload carries; a toolchain's file
+    // may be larger than the image it describes.
     std::vector<uint8_t> bytes;
-    if (readWholeFile(path, &bytes, error, kMaxFirmwareFileSize) != ReadResult::Ok) return false;
-    return parseFirmware(bytes, out, error);
+    std::string error;
+    if (readWholeFile(path, &bytes, &error, format == FirmwareFormat::Plain ? kMaxFirmwareFileSize : kMaxFirmwareSourceSize) !=
+        ReadResult::Ok)
+        return *fault = Fault::fromSystem(error), false;
+    if (format == FirmwareFormat::Plain) return parseFirmware(bytes, out, fault);
+    LoadedImage loaded;
+    const bool ok = format == FirmwareFormat::IntelHex ? parseIntelHex(bytes.data(), bytes.size(), kMaxFirmwareImageSize, &loaded, fault)
+                    : format == FirmwareFormat::SRecord ? parseSRecord(bytes.data(), bytes.size(), kMaxFirmwareImageSize, &loaded, fault)
+                                                        : parseElf(bytes.data(), bytes.size(), kMaxFirmwareImageSize, &loaded, fault);
+    if (!ok) return false;
+    FirmwareImage img;
+    img.format = format;
+    img.hasAddress = true;
+    img.address = loaded.address;
+    img.data = std::move(loaded.bytes);
+    img.crc = crc16Arc(img.data.data(), img.data.size());
+    *out = std::move(img);
+    return true;
 }
 
 const char* frameKindCaption(int kind) {
@@ -62,6 +102,13 @@ int firmwareBytesPerFrame(int kind, int customFrameLen) {
             return customFrameLen - 7;
         default: return 0;
     }
+}
+
+std::string addressRange(const FirmwareImage& img, const char* dash) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "0x%08X%s0x%08X", static_cast<unsigned>(img.address), dash,
+                  static_cast<unsigned>(img.lastAddress()));
+    return buf;
 }
 
 std::string versionText(unsigned x100) {

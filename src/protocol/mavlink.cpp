@@ -47,17 +47,19 @@ uint16_t mavCrc(const uint8_t* data, size_t len, uint16_t crc) {
 }
 
 std::vector<uint8_t> mavlinkFrame(int version, uint8_t seq, uint8_t sysid, uint8_t compid, const MavMessageInfo& msg,
-                                  const uint8_t* payload, const uint8_t* signature) {
+                                  const uint8_t* payload, size_t size, const uint8_t* signature) {
+    uint8_t full[255] = {};
+    std::memcpy(full, payload, std::min<size_t>(size, msg.fullLength()));
     std::vector<uint8_t> f;
-    uint8_t len = msg.length;
+    uint8_t len = version == 2 ? msg.fullLength() : msg.length;
     if (version == 2) {
-        while (len > 1 && payload[len - 1] == 0) --len;
+        while (len > 1 && full[len - 1] == 0) --len;
         f = {kMavStartV2, len, static_cast<uint8_t>(signature ? kMavSigned : 0), 0, seq, sysid, compid,
              static_cast<uint8_t>(msg.id), static_cast<uint8_t>(msg.id >> 8), static_cast<uint8_t>(msg.id >> 16)};
     } else {
         f = {kMavStartV1, len, seq, sysid, compid, static_cast<uint8_t>(msg.id)};
     }
-    f.insert(f.end(), payload, payload + len);
+    f.insert(f.end(), full, full + len);
     uint16_t crc = mavCrc(f.data() + 1, f.size() - 1);
     crc = mavCrc(&msg.crcExtra, 1, crc);
     f.push_back(static_cast<uint8_t>(crc));
@@ -81,6 +83,8 @@ void decodeOpticalFlow(const uint8_t* p, T_mavlink_optical_flow* o) {
     o->flow_y = le<int16_t>(p + 22);
     o->sensor_id = p[24];
     o->quality = p[25];
+    o->flow_rate_x = le<float>(p + 26);
+    o->flow_rate_y = le<float>(p + 30);
 }
 
 void decodeOpticalFlowRad(const uint8_t* p, T_mavlink_optical_flow_rad* o) {
@@ -110,32 +114,50 @@ void MavlinkMonitor::MAV_DATA_ANL(const uint8_t* chunk, size_t len) {
         done += n;
         parse();
         if (n == 0 && cnt_ >= kBufferSize - 1) {
+            base_ += static_cast<uint64_t>(cnt_);
             cnt_ = 0;
-            inStep_ = -1;
+            inStep_ = kNowhere;
+            pendingEnds_.reset();
         }
     } while (done < len);
 }
 
-void MavlinkMonitor::noteOther(int p, int total) {
-    // A message of another kind is counted where the stream is in step: it
-    // starts where the last one ended, or another starts where it ends.
-    const bool nextStarts = p + total < cnt_ && (buf_[p + total] == kMavStartV1 || buf_[p + total] == kMavStartV2);
-    if (p == inStep_ || nextStarts) {
+// A message of another kind is counted where the stream is in step: it
+// starts where the last message ended, or another starts where it ends.
+// The second is decided when the scan reaches its end, so that the count
+// never depends on where the stream was cut.
+void MavlinkMonitor::noteOther(uint64_t at, int total) {
+    const uint64_t end = at + static_cast<uint64_t>(total);
+    if (at == inStep_) {
         ++otherMessages;
-        inStep_ = p + total;
+        inStep_ = end;
+    } else {
+        pendingEnds_.set(end % kPendingSpan);
     }
 }
 
 void MavlinkMonitor::parse() {
     int p = 0;
+    // Positions a message taken whole steps over: nothing ends there.
+    auto skip = [this](uint64_t from, int n) {
+        for (int i = 0; i < n; ++i) pendingEnds_.reset((from + static_cast<uint64_t>(i)) % kPendingSpan);
+    };
     while (p <= cnt_ - 7) {
         const uint8_t* f = buf_ + p;
+        const uint64_t at = base_ + static_cast<uint64_t>(p);
+        if (pendingEnds_.test(at % kPendingSpan)) {
+            pendingEnds_.reset(at % kPendingSpan);
+            if (f[0] == kMavStartV1 || f[0] == kMavStartV2) {
+                ++otherMessages;
+                inStep_ = at;
+            }
+        }
         if (f[0] == kMavStartV1) {
             const uint8_t len = f[1];
             const MavMessageInfo* m = mavMessageInfo(f[5]);
             const int total = len + 8;
             if (!m || m->length != len) {
-                if (p + total <= cnt_) noteOther(p, total);
+                noteOther(at, total);
                 ++p;  // the scan goes on inside it
                 continue;
             }
@@ -147,17 +169,21 @@ void MavlinkMonitor::parse() {
                 ++p;
                 continue;
             }
-            accept(*m, f[2], f + 6);
+            // The extension fields a MAVLink 1 frame cannot carry read as zero.
+            uint8_t payload[255] = {};
+            std::memcpy(payload, f + 6, len);
+            accept(*m, f[2], payload);
+            skip(at + 1, total - 1);
             p += total;
-            inStep_ = p;
+            inStep_ = at + static_cast<uint64_t>(total);
         } else if (f[0] == kMavStartV2) {
             if (p + 10 > cnt_) break;
             const uint8_t len = f[1], incompat = f[2];
             const uint32_t id = static_cast<uint32_t>(f[7] | f[8] << 8 | f[9] << 16);
             const MavMessageInfo* m = mavMessageInfo(id);
             const int total = len + 12 + ((incompat & kMavSigned) ? static_cast<int>(kMavSignatureLength) : 0);
-            if (!m || len > m->length || (incompat & ~kMavSigned) != 0) {
-                if (p + total <= cnt_) noteOther(p, total);
+            if (!m || len > m->fullLength() || (incompat & ~kMavSigned) != 0) {
+                noteOther(at, total);
                 ++p;
                 continue;
             }
@@ -174,8 +200,9 @@ void MavlinkMonitor::parse() {
             std::memcpy(payload, f + 10, len);
             accept(*m, f[4], payload);
             ++messagesV2;
+            skip(at + 1, total - 1);
             p += total;
-            inStep_ = p;
+            inStep_ = at + static_cast<uint64_t>(total);
         } else {
             ++p;
         }
@@ -183,7 +210,7 @@ void MavlinkMonitor::parse() {
     if (p > 0) {
         std::memmove(buf_, buf_ + p, static_cast<size_t>(cnt_ - p));
         cnt_ -= p;
-        inStep_ = inStep_ >= p ? inStep_ - p : -1;
+        base_ += static_cast<uint64_t>(p);
     }
 }
 

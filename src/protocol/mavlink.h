@@ -4,6 +4,7 @@
 // from the sequence numbers.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,16 +14,27 @@
 
 namespace orq {
 
-// The messages the monitor knows: id, full payload length, CRC_EXTRA.
+// The messages the monitor knows: id, payload length in MAVLink 1,
+// CRC_EXTRA, name, and the length with the MAVLink 2 extension fields
+// (0: none).
 struct MavMessageInfo {
     uint32_t id;
     uint8_t length;
     uint8_t crcExtra;
     const char* name;
+    uint8_t extendedLength = 0;
+    // The most a MAVLink 2 payload of it may hold.
+    constexpr uint8_t fullLength() const { return extendedLength ? extendedLength : length; }
 };
 constexpr MavMessageInfo kMavHeartbeat{0, 9, 50, "HEARTBEAT"};
-constexpr MavMessageInfo kMavOpticalFlow{100, 26, 175, "OPTICAL_FLOW"};
+// flow_rate_x and flow_rate_y follow as MAVLink 2 extensions.
+constexpr MavMessageInfo kMavOpticalFlow{100, 26, 175, "OPTICAL_FLOW", 34};
 constexpr MavMessageInfo kMavOpticalFlowRad{106, 44, 138, "OPTICAL_FLOW_RAD"};
+
+// HEARTBEAT's type and autopilot of a component that is no flight
+// controller.
+constexpr uint8_t kMavTypeGeneric = 0;
+constexpr uint8_t kMavAutopilotInvalid = 8;
 const MavMessageInfo* mavMessageInfo(uint32_t id);  // nullptr for the others
 
 constexpr uint8_t kMavStartV1 = 0xFE;
@@ -33,16 +45,19 @@ constexpr size_t kMavSignatureLength = 13;
 // CRC-16/MCRF4XX as MAVLink accumulates it (initial 0xFFFF).
 uint16_t mavCrc(const uint8_t* data, size_t len, uint16_t crc = 0xFFFF);
 
-// One framed message. Version 2 drops the payload's trailing zero bytes, as
-// senders do; `signature` (13 bytes) marks it signed.
+// One framed message of `size` payload bytes, zeros added up to the
+// message's length: version 1 carries the MAVLink 1 fields, version 2 the
+// extensions too and drops the payload's trailing zero bytes, as senders
+// do; `signature` (13 bytes) marks it signed.
 std::vector<uint8_t> mavlinkFrame(int version, uint8_t seq, uint8_t sysid, uint8_t compid, const MavMessageInfo& msg,
-                                  const uint8_t* payload, const uint8_t* signature = nullptr);
+                                  const uint8_t* payload, size_t size, const uint8_t* signature = nullptr);
 
 struct T_mavlink_optical_flow {
     uint64_t time_usec = 0;
     float flow_comp_m_x = 0, flow_comp_m_y = 0, ground_distance = 0;
     int16_t flow_x = 0, flow_y = 0;
     uint8_t sensor_id = 0, quality = 0;
+    float flow_rate_x = 0, flow_rate_y = 0;  // extensions: zero from a MAVLink 1 sender
 };
 
 struct T_mavlink_optical_flow_rad {
@@ -56,9 +71,10 @@ struct T_mavlink_optical_flow_rad {
 };
 
 // Calls f(name, value) for each field in record order (for the grid and
-// the JSON report).
+// the JSON report); the extension fields only where asked for (the grid
+// shows the MAVLink 1 fields).
 template <typename F>
-void visitFields(const T_mavlink_optical_flow& o, F&& f) {
+void visitFields(const T_mavlink_optical_flow& o, F&& f, bool extensions = false) {
     f("time_usec", o.time_usec);
     f("flow_comp_m_x", o.flow_comp_m_x);
     f("flow_comp_m_y", o.flow_comp_m_y);
@@ -67,10 +83,14 @@ void visitFields(const T_mavlink_optical_flow& o, F&& f) {
     f("flow_y", o.flow_y);
     f("sensor_id", o.sensor_id);
     f("quality", o.quality);
+    if (extensions) {
+        f("flow_rate_x", o.flow_rate_x);
+        f("flow_rate_y", o.flow_rate_y);
+    }
 }
 
 template <typename F>
-void visitFields(const T_mavlink_optical_flow_rad& o, F&& f) {
+void visitFields(const T_mavlink_optical_flow_rad& o, F&& f, bool = false) {
     f("time_usec", o.time_usec);
     f("integration_time_us", o.integration_time_us);
     f("integrated_x", o.integrated_x);
@@ -94,6 +114,7 @@ std::string mavValueText(T v) {
     return std::to_string(+v);
 }
 
+// From a payload of the message's full length (extensions included).
 void decodeOpticalFlow(const uint8_t* payload, T_mavlink_optical_flow* out);
 void decodeOpticalFlowRad(const uint8_t* payload, T_mavlink_optical_flow_rad* out);
 
@@ -126,11 +147,19 @@ public:
 private:
     void parse();
     void accept(const MavMessageInfo& m, uint8_t seq, const uint8_t* payload);
-    void noteOther(int p, int total);
+    void noteOther(uint64_t at, int total);
+
+    // Farther than any message reaches (255 + 12 + 13 bytes).
+    static constexpr size_t kPendingSpan = 512;
+    static constexpr uint64_t kNowhere = ~uint64_t{0};
 
     uint8_t buf_[kBufferSize];
     int cnt_ = 0;
-    int inStep_ = -1;  // where the last message ended, -1 when not known
+    uint64_t base_ = 0;           // the stream offset of buf_[0]
+    uint64_t inStep_ = kNowhere;  // where the last message ended
+    // The ends of other messages not in step, as offsets modulo the span:
+    // each is counted if another message starts there.
+    std::bitset<kPendingSpan> pendingEnds_;
 };
 
 }  // namespace orq

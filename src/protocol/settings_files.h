@@ -65,6 +65,8 @@ inline constexpr SettingKey kReplayFile{"REPLAY", "File", SettingKind::Text, ""}
 inline constexpr SettingKey kReplaySpeed{"REPLAY", "Speed", SettingKind::Integer, "0"};
 inline constexpr SettingKey kReconnect{"RECONNECT", "Enable", SettingKind::Bool, "1"};
 inline constexpr SettingKey kLanguage{"LANGUAGE", "Language", SettingKind::Text, "auto"};
+// The EXCEL page's file form: 0 the station's own, 1 plain CSV with LF, 2 with CR LF.
+inline constexpr SettingKey kCsvForm{"EXCEL", "Format", SettingKind::Integer, "0"};
 }  // namespace main_set
 
 // --- PIDNAME.INI: the names of the 18 PID groups -------------------------

@@ -2,6 +2,8 @@
 // the start option, the settings and the system, and never reaching the
 // files the station writes.
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include "documents.h"
 #include "language.h"
 #include "status_bar.h"
 #include "station_window.h"
@@ -84,10 +87,59 @@ TEST(Language, EverySourceTextHasAnEnglishTranslation) {
             EXPECT_EQ(context, "orq") << text << ": every text is translated in the one context";
             EXPECT_FALSE(unfinished || translation.isEmpty()) << text << " has no English translation";
             EXPECT_EQ(placeholders(source), placeholders(translation)) << text << " -> " << translation.toStdString();
+            // ASCII quotes and apostrophes: a font with Chinese glyphs draws
+            // the typographic ones full-width. Chinese stays only where the
+            // text is the same in both languages (the language choice).
+            static const QRegularExpression wide(QStringLiteral("[“”‘’—\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]"));
+            static const QRegularExpression chinese(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
+            EXPECT_FALSE(translation.contains(wide)) << text << " -> " << translation.toStdString();
+            if (translation != source) {
+                EXPECT_FALSE(translation.contains(chinese)) << text << " -> " << translation.toStdString();
+            }
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_GT(messages, 0);
+}
+
+// Qt's own dialogs (file dialogs, the standard buttons) speak the window's
+// language too, from the system's Qt translations; the English help
+// documents carry an English title.
+TEST(Language, QtsOwnDialogsAndTheHelpDocumentsSpeakTheWindowsLanguage) {
+    installLanguage(QStringLiteral("zh"));
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), "确定");
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "取消");
+    }
+    {
+        English english;
+        QDialogButtonBox buttons(QDialogButtonBox::Ok);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), "OK");
+    }
+    int n = 0;
+    const DocumentResource* docs = documentCatalogue(&n);
+    int english = 0;
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromLatin1(docs[i].name);
+        if (!name.endsWith(QLatin1String("_en"))) continue;
+        QFile f(documentResourcePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << docs[i].name;
+        const QByteArray pdf = f.readAll();
+        // The title as the PDF holds it: UTF-16 behind a byte-order mark,
+        // in a string where "(", ")" and the backslash come escaped.
+        const int at = pdf.indexOf("/Title (\xFE\xFF");
+        ASSERT_GE(at, 0) << docs[i].name;
+        QByteArray raw;
+        for (int k = at + 10; k < pdf.size() && pdf[k] != ')'; ++k) raw += pdf[k] == '\\' ? pdf[++k] : pdf[k];
+        QString title;
+        for (int k = 0; k + 1 < raw.size(); k += 2)
+            title += QChar(static_cast<char16_t>(static_cast<uint8_t>(raw[k]) << 8 | static_cast<uint8_t>(raw[k + 1])));
+        EXPECT_TRUE(title.startsWith(QLatin1String("ORQzu Ground Station help: "))) << docs[i].name << ": " << title.toStdString();
+        EXPECT_FALSE(title.contains(QRegularExpression(QStringLiteral("[\\x{4E00}-\\x{9FFF}]")))) << title.toStdString();
+        ++english;
+    }
+    EXPECT_EQ(english, 10);
 }
 
 TEST(Language, ChosenByTheOptionTheSettingsAndTheSystem) {

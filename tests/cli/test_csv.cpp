@@ -22,6 +22,13 @@ TEST(CsvCli, ACaptureOnStandardInputAndInAFile) {
     ASSERT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(readFile(out), want);
+    // The plain form for data tools, with either line end.
+    const CliResult plain = runOrq("csv --plain --fields ACC_X,Angle_ROL --trigger Angle-ROL " + capture);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, "ACC_X,Angle_ROL\n-12,1.5\n-12,1.5\n");
+    const CliResult crlf = runOrq("csv --plain --crlf --fields ACC_X --trigger Angle-ROL " + capture);
+    ASSERT_EQ(crlf.status, 0) << crlf.err;
+    EXPECT_EQ(crlf.out, "ACC_X\r\n-12\r\n-12\r\n");
 }
 
 TEST(CsvCli, BadUsageIsOneLineAndExitTwo) {
@@ -39,6 +46,7 @@ TEST(CsvCli, BadUsageIsOneLineAndExitTwo) {
         {"--fields ACC_X --trigger ACC-X", "no input"},
         {"--fields ACC_X --trigger ACC-X --seconds 3 " + capture, "--seconds needs --port"},
         {"--fields ACC_X --trigger ACC-X /no/such/file", "/no/such/file"},
+        {"--fields ACC_X --trigger ACC-X --crlf " + capture, "--crlf goes with --plain"},
     };
     for (const auto& c : cases) {
         const CliResult r = runOrq("csv " + c.args);

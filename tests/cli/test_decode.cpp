@@ -173,6 +173,17 @@ TEST(DecodeCli, MavlinkReportOfASimulatorCapture) {
         ASSERT_NE(rad, std::string::npos);
         EXPECT_EQ(number(r.out, "time_usec", rad), std::to_string(m.MAV_DATA_optical_flow_rad.time_usec));
         EXPECT_EQ(number(r.out, "integration_time_us", rad), "20000");
+        // The extension fields, which only MAVLink 2 carries.
+        const size_t flow = r.out.find("\"optical_flow\":{", mav);
+        ASSERT_NE(flow, std::string::npos);
+        const std::string rateX = number(r.out, "flow_rate_x", flow);
+        if (version[0] == '2')
+            EXPECT_NE(rateX, "0") << r.out;
+        else
+            EXPECT_EQ(rateX, "0") << r.out;
+        // Every figure is the same however the file is read.
+        for (const char* chunk : {"1", "3", "64", "4096"})
+            EXPECT_EQ(runOrq(std::string("decode --mavlink --chunk ") + chunk + " " + path).out, r.out) << chunk;
     }
     // Without the option the report has no MAVLink part.
     EXPECT_EQ(runOrq("decode " + writeTemp("empty.bin", std::string())).out.find("mavlink"), std::string::npos);

@@ -204,6 +204,40 @@ TEST(Cli, InputsTooLargeForWhatTheyAreAreRefusedBeforeTheyAreRead) {
     unlink(huge.c_str());
 }
 
+// Firmware as an ARM toolchain wrote it (built with the tests): the HEX, the
+// S-record and the ELF each upload the bytes objcopy lays out; a damaged
+// one is refused, with the line, before anything is sent.
+TEST(Cli, FlashTakesHexSRecordAndElfAsToolchainsWriteThem) {
+    const std::string dir = ORQ_FIRMWARE_DIR;
+    std::ifstream binFile(dir + "/app.bin", std::ios::binary);
+    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(binFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(image.empty());
+    char range[64];
+    std::snprintf(range, sizeof range, "at 0x08004000-0x%08X, %zu bytes", static_cast<unsigned>(0x08004000 + image.size() - 1),
+                  image.size());
+    for (const char* name : {"app.hex", "app.srec", "app.elf"}) {
+        SCOPED_TRACE(name);
+        const std::string out = tempPath(std::string("written-") + name);
+        std::remove(out.c_str());
+        SimProcess sim({"--baud", "921600", "--erase-ms", "20", "--flash-out", out});
+        const CliResult r = runOrq("flash --port " + sim.path() + " --baud 921600 --attempt-ms 300 " + dir + "/" + name);
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(has(r.err, range)) << r.err;
+        EXPECT_EQ(waitForFile(out, image, 3000), image);
+    }
+    std::ifstream hexFile(dir + "/app.hex", std::ios::binary);
+    std::string hex((std::istreambuf_iterator<char>(hexFile)), std::istreambuf_iterator<char>());
+    hex.replace(hex.find('\n') + 2, 1, hex[hex.find('\n') + 2] == '0' ? "1" : "0");  // the second line's byte count
+    const std::string out = tempPath("written-damaged");
+    std::remove(out.c_str());
+    SimProcess sim({"--flash-out", out});
+    const CliResult r = runOrq("flash --port " + sim.path() + " --attempt-ms 100 " + writeTemp("damaged.hex", hex));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(has(r.err, "line 2")) << r.err;
+    EXPECT_FALSE(std::any_of(r.err.begin(), r.err.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) << r.err;
+    EXPECT_NE(access(out.c_str(), F_OK), 0);
+}
+
 TEST(Cli, FlashSucceedsOnlyAsFarAsTheBootloaderConfirms) {
     std::vector<uint8_t> image(3000);
     std::mt19937 rng(5);
@@ -280,6 +314,12 @@ TEST(Cli, PidAndFlashOverTcpAndUdp) {
         const CliResult r = runOrq("pid read " + link);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, file);
+        // The tool's own words on stderr are English (the link's line too).
+        if (!udp) {
+            EXPECT_TRUE(has(r.err, "TCP connected to 127.0.0.1:" + std::to_string(port))) << r.err;
+        }
+        EXPECT_FALSE(std::any_of(r.err.begin(), r.err.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            << r.err;
         const CliResult f = runOrq("flash --attempt-ms 300 " + link + " " + fw);
         ASSERT_EQ(f.status, 0) << f.out << f.err;
         EXPECT_EQ(waitForFile(out, image, 3000), image);
@@ -341,7 +381,7 @@ TEST(CliOutputs, CsvOverUdpKeepsTheFirstDatagramAndRunsAsLongAsAsked) {
         std::remove(out.c_str());
         const pid_t orq = fork();
         if (orq == 0) {
-            freopen(errPath.c_str(), "w", stderr);
+            if (!freopen(errPath.c_str(), "w", stderr)) _exit(126);
             execl(ORQ_BIN, ORQ_BIN, "csv", "--fields", "ACC_X", "--trigger", "ACC-Y", "--seconds", seconds, "--out",
                   out.c_str(), "--udp", link.c_str(), static_cast<char*>(nullptr));
             _exit(127);

@@ -29,15 +29,26 @@ for f in usr/bin/orq usr/bin/orq-link usr/bin/orq-station usr/bin/orq-cam usr/bi
          usr/share/icons/hicolor/256x256/apps/example.orq.station.png \
          usr/share/metainfo/example.orq.station.metainfo.xml \
          usr/lib/udev/rules.d/70-orq-station.rules \
-         usr/share/bash-completion/completions/orq; do
+         usr/share/bash-completion/completions/orq \
+         usr/share/doc/orq-station/copyright usr/share/doc/orq-station/changelog.gz \
+         usr/share/man/man1/orq.1.gz usr/share/man/man1/orq-link.1.gz usr/share/man/man1/orq-station.1.gz \
+         usr/share/man/man1/orq-cam.1.gz usr/share/man/man1/orq-gc.1.gz; do
   [ -s "$R/$f" ] || fail "the package has no $f"
 done
 # Nothing of the build's own (tools, tests, benchmarks) is carried.
 extra=$(cd "$R/usr/bin" && ls | grep -v -x -e orq -e orq-link -e orq-station -e orq-cam -e orq-gc || true)
 [ -z "$extra" ] || fail "unexpected programs: $extra"
 
+# Debian's own checker: no error, no warning, no note, pedantic ones
+# included (an override would need a written reason beside it).
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+  { grep -v 'running with root privileges' "$work/lintian.log"; fail "lintian"; }
+# Each manual page is its program's own --help.
+zcat "$R/usr/share/man/man1/orq-gc.1.gz" | grep -q -F -- '\-\-wait' || fail "orq-gc's manual page lacks --wait"
+
 deps=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6core6 libqt6widgets6 libqt6svg6 libqt6serialport6 libhidapi-hidraw0 libsdl2 qt6-qpa-plugins qml6-module-quick3d; do
+for d in libqt6core6 libqt6widgets6 libqt6svg6 libqt6serialport6 libhidapi-hidraw0 libsdl2 qt6-qpa-plugins qml6-module-quick3d \
+         qt6-translations-l10n libelf1; do
   grep -q "$d" <<<"$deps" || fail "Depends lacks $d: $deps"
 done
 for b in "$R"/usr/bin/*; do

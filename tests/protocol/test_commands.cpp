@@ -99,7 +99,7 @@ TEST(Firmware, HeaderAndPlainFiles) {
     std::vector<uint8_t> file = {'O', 'R', 'Q', 0x04, 0x01, 0x90, 0x01, 0x2C, 0xEE, 0xEE};
     for (int i = 0; i < 1000; ++i) file.push_back(static_cast<uint8_t>(i * 7));
     FirmwareImage img;
-    std::string err;
+    Fault err;
     ASSERT_TRUE(parseFirmware(file, &img, &err));
     EXPECT_TRUE(img.hasHeader);
     EXPECT_EQ(img.hwType, 4);

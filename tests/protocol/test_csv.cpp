@@ -35,10 +35,11 @@ struct Recording {
     Receiver rx;
     CsvSession session{rx.rec};
     std::string path;
-    Recording(const std::string& name, std::vector<int> columns, int event) : path(tempFile(name)) {
+    Recording(const std::string& name, std::vector<int> columns, int event, CsvForm form = CsvForm::Station)
+        : path(tempFile(name)) {
         rx.subscribe(session.trigger());
         std::string err;
-        EXPECT_TRUE(session.start(path, columns, event, &err)) << err;
+        EXPECT_TRUE(session.start(path, columns, event, &err, form)) << err;
     }
     void feed(const Bytes& b) { rx.DATA_ANL(b.data(), b.size()); }
     std::string finish() {
@@ -114,6 +115,29 @@ TEST(CsvFile, LeadingLinesRowsAndTheEmptyLastLine) {
         Recording r("empty.csv", {0, 31}, csv_event::SENSER_FIRST);
         EXPECT_EQ(r.finish(), head("USER_DATA1,Angle_YAW,") + "\r\n");
         EXPECT_EQ(r.session.rows(), 0u);
+    }
+}
+
+// Plain CSV as data tools read it (a heading line, then rows; commas only
+// between values), the same values as the station's form.
+TEST(CsvFile, ThePlainFormIsAHeadingAndRows) {
+    const struct {
+        CsvForm form;
+        std::vector<int> columns;
+        const char* want;
+    } cases[] = {
+        {CsvForm::Plain, {csvColumnIndex("Angle_ROL"), csvColumnIndex("ACC_X")}, "ACC_X,Angle_ROL\n-12,1.5\n-12,0.100000001490116\n"},
+        {CsvForm::PlainCrLf, {csvColumnIndex("ACC_X"), csvColumnIndex("USER_DATA20")}, "USER_DATA20,ACC_X\r\n0,-12\r\n0,-12\r\n"},
+        {CsvForm::Plain, {csvColumnIndex("MAG_Z")}, "MAG_Z\n0\n0\n"},
+    };
+    for (const auto& c : cases) {
+        Recording r("plain.csv", c.columns, csv_event::TIMER, c.form);
+        r.rx.rec.ACC_X = -12;
+        r.rx.rec.ANGLE_X = 1.5f;
+        r.session.writeRow();
+        r.rx.rec.ANGLE_X = 0.1f;
+        r.session.writeRow();
+        EXPECT_EQ(r.finish(), c.want);
     }
 }
 

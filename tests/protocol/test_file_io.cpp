@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "file_io.h"
@@ -28,7 +29,7 @@ struct Folder {
         char t[] = "/tmp/orq-files-XXXXXX";
         path = mkdtemp(t);
     }
-    ~Folder() { std::system(("rm -rf " + path).c_str()); }
+    ~Folder() { std::filesystem::remove_all(path); }
     std::string file(const std::string& name) const { return path + "/" + name; }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -84,7 +85,7 @@ TEST(FileWriter, ReplacingLeavesNothingBehindAndKeepsWhatIsThere) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     // A link stays a link: the file it points to takes the new text.
     put(d.file("target.INI"), "before");
-    symlink(d.file("target.INI").c_str(), d.file("link.INI").c_str());
+    ASSERT_EQ(symlink(d.file("target.INI").c_str(), d.file("link.INI").c_str()), 0);
     ASSERT_TRUE(replaceFile(d.file("link.INI"), "after", &err)) << err;
     EXPECT_EQ(lstat(d.file("link.INI").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));

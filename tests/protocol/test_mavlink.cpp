@@ -15,7 +15,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A payload of `msg`'s full length whose first bytes are `head`.
 Bytes payload(const MavMessageInfo& msg, std::initializer_list<uint8_t> head = {}) {
-    Bytes p(msg.length, 0);
+    Bytes p(msg.fullLength(), 0);
     std::copy(head.begin(), head.end(), p.begin());
     return p;
 }
@@ -34,7 +34,7 @@ Bytes flowPayload(uint64_t usec, float cx, float cy, float dist, int16_t fx, int
 }
 
 Bytes frame(int version, uint8_t seq, const MavMessageInfo& m, const Bytes& p, const uint8_t* sig = nullptr) {
-    return mavlinkFrame(version, seq, 1, 100, m, p.data(), sig);
+    return mavlinkFrame(version, seq, 1, 100, m, p.data(), p.size(), sig);
 }
 
 void feed(MavlinkMonitor& mon, const Bytes& b) { mon.MAV_DATA_ANL(b.data(), b.size()); }
@@ -183,4 +183,86 @@ TEST(Mavlink, OtherMessagesAreCountedWhenInStep) {
     EXPECT_EQ(mon.otherMessages, 2u);
     EXPECT_EQ(mon.messages, 2u);
     EXPECT_EQ(mon.MAV_DATA_LOST, 2);  // the two other messages' numbers
+}
+
+// OPTICAL_FLOW as MAVLink 2 sensors send it: with flow_rate_x and
+// flow_rate_y, whole or with their trailing zeros dropped. A MAVLink 1
+// frame never carries them.
+TEST(Mavlink, Mavlink2ExtensionsAreTakenAtEveryLength) {
+    Bytes flow = flowPayload(9, 0.5f, 0.25f, 2.0f, 3, 4, 5, 6);
+    flow.resize(34);
+    const float rx = 1.5f, ry = -0.75f;
+    std::memcpy(&flow[26], &rx, 4);
+    std::memcpy(&flow[30], &ry, 4);
+    struct Case {
+        const char* what;
+        Bytes payload;
+        uint8_t length;
+        float x, y;
+    };
+    Bytes noY = flow;
+    const float zero = 0;
+    std::memcpy(&noY[30], &zero, 4);
+    for (const Case& c : {Case{"both extensions", flow, 34, rx, ry}, Case{"flow_rate_y zero, dropped", noY, 30, rx, 0},
+                          Case{"no extensions", Bytes(flow.begin(), flow.begin() + 26), 26, 0, 0}}) {
+        MavlinkMonitor mon;
+        mon.MAV_DATA_optical_flow.flow_rate_y = 42;  // what the last message said is replaced whole
+        const Bytes f = frame(2, 1, kMavOpticalFlow, c.payload);
+        EXPECT_EQ(f[1], c.length) << c.what;
+        feed(mon, f);
+        EXPECT_EQ(mon.flowMessages, 1u) << c.what;
+        EXPECT_EQ(mon.otherMessages, 0u) << c.what;
+        EXPECT_EQ(mon.MAV_DATA_optical_flow.flow_x, 3) << c.what;
+        EXPECT_EQ(mon.MAV_DATA_optical_flow.flow_rate_x, c.x) << c.what;
+        EXPECT_EQ(mon.MAV_DATA_optical_flow.flow_rate_y, c.y) << c.what;
+    }
+    // In MAVLink 1 the same message is the 26 bytes alone.
+    const Bytes v1 = frame(1, 1, kMavOpticalFlow, flow);
+    EXPECT_EQ(v1[1], 26);
+    MavlinkMonitor mon;
+    feed(mon, v1);
+    EXPECT_EQ(mon.flowMessages, 1u);
+    EXPECT_EQ(mon.MAV_DATA_optical_flow.flow_rate_x, 0.0f);
+    // Longer than the message with its extensions: not one the monitor
+    // knows, and never read past its end.
+    Bytes tooLong = frame(2, 2, kMavOpticalFlow, flow);
+    tooLong[1] = 35;
+    tooLong.insert(tooLong.begin() + 10 + 34, 0x01);
+    feed(mon, tooLong);
+    EXPECT_EQ(mon.flowMessages, 1u);
+}
+
+// Every figure the monitor keeps is the same wherever the stream is cut.
+TEST(Mavlink, EveryFigureIsTheSameWhateverTheChunking) {
+    const MavMessageInfo attitude{30, 28, 39, "ATTITUDE"};
+    const MavMessageInfo status{1, 31, 124, "SYS_STATUS", 43};
+    const uint8_t sig[13] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3};
+    Bytes stream;
+    uint8_t seq = 0;
+    auto add = [&](const Bytes& b) { stream.insert(stream.end(), b.begin(), b.end()); };
+    for (int round = 0; round < 8; ++round) {
+        add(frame(round % 2 + 1, seq++, kMavHeartbeat, payload(kMavHeartbeat, {1, 2})));
+        add(frame(1, seq++, attitude, payload(attitude, {static_cast<uint8_t>(round)})));
+        add(frame(2, seq++, status, payload(status, {3})));
+        Bytes flow = payload(kMavOpticalFlow, {static_cast<uint8_t>(round), 1, 2, 3});
+        flow[33] = static_cast<uint8_t>(round + 1);
+        add(frame(2, seq++, kMavOpticalFlow, flow, round % 3 ? nullptr : sig));
+        add(frame(2, seq++, attitude, payload(attitude, {7}), sig));
+        if (round % 2) add({0xFE, 0x00, 0x13, 0xFD, 0x55});  // noise with start bytes in it
+        Bytes bad = frame(1, seq++, kMavOpticalFlowRad, payload(kMavOpticalFlowRad, {1}));
+        if (round == 5) bad[10] ^= 1;  // one CRC failure
+        add(bad);
+    }
+    auto run = [&](size_t chunk) {
+        MavlinkMonitor mon;
+        for (size_t at = 0; at < stream.size(); at += chunk) mon.MAV_DATA_ANL(stream.data() + at, std::min(chunk, stream.size() - at));
+        return std::vector<uint64_t>{mon.messages, mon.messagesV2, mon.crcErrors, mon.otherMessages, mon.flowMessages,
+                                     mon.flowRadMessages, mon.heartbeats, static_cast<uint64_t>(mon.MAV_DATA_LOST),
+                                     mon.mav_last_seq, mon.MAV_DATA_optical_flow.time_usec,
+                                     static_cast<uint64_t>(mon.MAV_DATA_optical_flow.flow_rate_y != 0)};
+    };
+    const std::vector<uint64_t> whole = run(stream.size());
+    EXPECT_GE(whole[3], 24u);  // every other message; noise may look like a few more
+    EXPECT_EQ(whole[2], 1u);
+    for (size_t chunk : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{4096}}) EXPECT_EQ(run(chunk), whole) << chunk;
 }

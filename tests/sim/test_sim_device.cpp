@@ -196,7 +196,11 @@ TEST(SimDevice, MavlinkMessagesAreWellFormed) {
         }
         return crc;
     };
-    const std::map<uint32_t, std::pair<uint8_t, uint8_t>> known = {{0, {9, 50}}, {100, {26, 175}}, {106, {44, 138}}};
+    // id: MAVLink 1 length, MAVLink 2 length with the extension fields, CRC_EXTRA.
+    struct Known {
+        uint8_t v1, v2, extra;
+    };
+    const std::map<uint32_t, Known> known = {{0, {9, 9, 50}}, {100, {26, 34, 175}}, {106, {44, 44, 138}}};
     for (const int version : {1, 2}) {
         SimOptions o;
         o.mavlink = version;
@@ -222,11 +226,20 @@ TEST(SimDevice, MavlinkMessagesAreWellFormed) {
             const uint32_t id = version == 1 ? f[5] : static_cast<uint32_t>(f[7] | f[8] << 8 | f[9] << 16);
             ASSERT_TRUE(known.count(id)) << id;
             if (version == 1)
-                EXPECT_EQ(f[1], known.at(id).first);
+                EXPECT_EQ(f[1], known.at(id).v1);
             else
-                EXPECT_LE(f[1], known.at(id).first);  // trailing zero bytes dropped
+                EXPECT_LE(f[1], known.at(id).v2);  // trailing zero bytes dropped
+            // OPTICAL_FLOW in MAVLink 2 carries flow_rate_x and flow_rate_y.
+            if (version == 2 && id == 100) {
+                EXPECT_GT(f[1], 26) << "no extension fields";
+            }
+            // A flow sensor's HEARTBEAT: no vehicle type, MAV_AUTOPILOT_INVALID.
+            if (id == 0) {
+                EXPECT_EQ(f[header + 4], 0);
+                EXPECT_EQ(f[header + 5], 8);
+            }
             uint16_t crc = x25(f.data() + 1, f.size() - 3, 0xFFFF);
-            crc = x25(&known.at(id).second, 1, crc);
+            crc = x25(&known.at(id).extra, 1, crc);
             EXPECT_EQ(f[f.size() - 2], crc & 0xFF);
             EXPECT_EQ(f[f.size() - 1], crc >> 8);
             const uint8_t seq = f[version == 1 ? 2 : 4];

@@ -16,15 +16,19 @@ namespace orq::test {
 inline void clickRadio(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
 
 // Runs `action` and returns the text of the message box it shows (which is
-// accepted), or an empty text when none came.
+// accepted), or an empty text when none came. The watch ends with the
+// action: it never reaches a box another action shows later.
 inline QString messageShownBy(const std::function<void()>& action) {
     QString shown;
-    QTimer::singleShot(100, [&] {
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             shown = box->text();
             box->accept();
         }
     });
+    watch.start();
     action();
     return shown;
 }

@@ -20,8 +20,12 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "file_names.h"
 #include "frames.h"
+#include "ini_file.h"
+#include "settings_files.h"
 #include "station.h"
 
 namespace orq {
@@ -65,6 +69,18 @@ CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), session_(st.r
     beginButton = new QPushButton(QCoreApplication::translate("orq", "开始写入"), save);
     beginButton->setObjectName(QStringLiteral("btn_begin"));
     sg->addWidget(beginButton, 1, 4, 1, 2);
+    sg->addWidget(new QLabel(QCoreApplication::translate("orq", "文件格式"), save), 2, 0);
+    form = new QComboBox(save);
+    form->setObjectName(QStringLiteral("cbb_csv_format"));
+    form->addItem(QCoreApplication::translate("orq", "地面站格式（标题行，每个值后有逗号，CR LF）"));
+    form->addItem(QCoreApplication::translate("orq", "纯CSV（只有列名行，LF），供数据分析工具读取"));
+    form->addItem(QCoreApplication::translate("orq", "纯CSV（只有列名行，CR LF），供数据分析工具读取"));
+    {
+        IniFile ini;
+        st.loadSettingsFile(ini, QString::fromLatin1(main_set::kFile));
+        form->setCurrentIndex(std::clamp(readSettingInteger(ini, main_set::kCsvForm), 0, form->count() - 1));
+    }
+    sg->addWidget(form, 2, 1, 1, 3);
     sg->setColumnStretch(1, 1);
     v->addWidget(save);
 
@@ -127,6 +143,7 @@ void CsvPage::setIdle(bool idle) {
     selection->setEnabled(idle);
     trigger->setEnabled(idle);
     rate->setEnabled(idle && triggerIndex() == csv_event::TIMER);
+    form->setEnabled(idle);
     path->setEnabled(idle);
     browse->setEnabled(idle);
 }
@@ -138,7 +155,8 @@ void CsvPage::startRecording() {
     for (int c = 0; c < kCsvColumns; ++c)
         if (column[c]->isChecked()) columns.push_back(c);
     std::string error;
-    if (!session_.start(QDir::toNativeSeparators(path->text()).toLocal8Bit().toStdString(), columns, triggerIndex(), &error)) {
+    if (!session_.start(QDir::toNativeSeparators(path->text()).toLocal8Bit().toStdString(), columns, triggerIndex(), &error,
+                        static_cast<CsvForm>(form->currentIndex()))) {
         // Nothing is recorded; the next press tries again.
         setIdle(true);
         message(QCoreApplication::translate("orq", "无法开始记录：%1").arg(QString::fromLocal8Bit(error.c_str())));
@@ -171,6 +189,15 @@ void CsvPage::watchFile() {
     setIdle(true);
     message(QCoreApplication::translate("orq", "写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1")
                 .arg(QString::fromLocal8Bit(session_.failure().c_str())));
+}
+
+void CsvPage::saveSettings() {
+    // MainSet.INI is the program settings page's too: only this key changes.
+    IniFile ini;
+    station().loadSettingsFile(ini, QString::fromLatin1(main_set::kFile));
+    if (readSettingInteger(ini, main_set::kCsvForm) == form->currentIndex()) return;
+    writeSetting(ini, main_set::kCsvForm, form->currentIndex());
+    station().saveSettingsFile(ini, QString::fromLatin1(main_set::kFile));
 }
 
 void CsvPage::closing() {

@@ -27,6 +27,8 @@ public:
 
     // The window closes: a recording is ended as "停止写入" ends it.
     void closing() override;
+    // The file form, in MainSet.INI ([EXCEL] Format).
+    void saveSettings() override;
 
     bool recording() const { return session_.recording(); }
     // "开始写入" / "停止写入".
@@ -41,6 +43,7 @@ public:
     QPushButton* browse = nullptr;        // btn_saveaddr
     QComboBox* trigger = nullptr;         // cbb_writeevt
     QSpinBox* rate = nullptr;             // spe_writespeed
+    QComboBox* form = nullptr;            // cbb_csv_format: a CsvForm
     QPushButton* beginButton = nullptr;   // btn_begin
     QGroupBox* selection = nullptr;       // 数据选择
     QCheckBox* column[kCsvColumns] = {};

@@ -195,12 +195,15 @@ QWidget* FirmwarePage::buildUploadTab() {
     binHwVersion = label(QCoreApplication::translate("orq", "适用硬件版本："), "lbl_bin_hw_ver", file);
     binSwVersion = label(QCoreApplication::translate("orq", "固件版本："), "lbl_bin_sw_ver", file);
     binLength = label(QCoreApplication::translate("orq", "固件大小："), "lbl_binlen", file);
+    binAddress = label(QCoreApplication::translate("orq", "地址："), "lbl_bin_address", file);
     binFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    binAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fg->addWidget(binFileName, 0, 0, 1, 2);
     fg->addWidget(binHwType, 1, 0);
     fg->addWidget(binHwVersion, 1, 1);
     fg->addWidget(binSwVersion, 2, 0);
     fg->addWidget(binLength, 2, 1);
+    fg->addWidget(binAddress, 3, 0, 1, 2);
     loadButton = new QPushButton(QCoreApplication::translate("orq", "载入固件"), file);
     loadButton->setObjectName(QStringLiteral("btn_loadbin"));
     writeButton = new QPushButton(QCoreApplication::translate("orq", "写入固件"), file);
@@ -210,7 +213,7 @@ QWidget* FirmwarePage::buildUploadTab() {
     fg->setColumnStretch(0, 1);
     fg->setColumnStretch(1, 1);
     connect(loadButton, &QPushButton::clicked, this, [this] {
-        const QString path = askOpenName(QCoreApplication::translate("orq", "载入固件"), QCoreApplication::translate("orq", "ORQ固件 (*.orq);;bin固件 (*.bin);;所有文件 (*)"),
+        const QString path = askOpenName(QCoreApplication::translate("orq", "载入固件"), QCoreApplication::translate("orq", "固件文件 (*.orq *.bin *.hex *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.elf *.axf);;ORQ固件 (*.orq);;bin固件 (*.bin);;Intel HEX (*.hex *.ihex);;S-record (*.srec *.s19 *.s28 *.s37 *.mot);;ELF (*.elf *.axf);;所有文件 (*)"),
                                          station().PROGRAM_DATA_FILE);
         if (!path.isEmpty()) loadFirmware(path);
     });
@@ -297,9 +300,9 @@ void FirmwarePage::showVersion() {
 
 bool FirmwarePage::loadFirmware(const QString& path) {
     FirmwareImage img;
-    std::string error;
-    if (!loadFirmwareFile(path.toStdString(), &img, &error)) {
-        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), localizedError(error)));
+    Fault fault;
+    if (!loadFirmwareFile(QFile::encodeName(path).toStdString(), &img, &fault)) {
+        message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), faultShown(fault)));
         return false;
     }
     UploadOptions opt;
@@ -328,6 +331,11 @@ bool FirmwarePage::loadFirmware(const QString& path) {
         binSwVersion->setText(QCoreApplication::translate("orq", "固件版本：无"));
     }
     binLength->setText(QCoreApplication::translate("orq", "固件大小：") + QString::number(img.data.size()));
+    // Where the bootloader puts the program only the board knows: the
+    // range is shown for the user to judge, never checked against a guess.
+    binAddress->setText(img.hasAddress ? QCoreApplication::translate("orq", "地址：%1（%2）")
+                                             .arg(QString::fromStdString(addressRange(img, "–")), QString::fromLatin1(formatName(img.format)))
+                                       : QCoreApplication::translate("orq", "地址：无（文件中没有地址）"));
     firmware_ = std::move(img);
     return true;
 }

@@ -68,7 +68,7 @@ public:
     QSpinBox* frameLength = nullptr;         // num_fream_len
     QProgressBar* progress = nullptr;        // sProgressBar_update
     QLabel *binFileName = nullptr, *binHwType = nullptr, *binHwVersion = nullptr, *binSwVersion = nullptr,
-           *binLength = nullptr;
+           *binLength = nullptr, *binAddress = nullptr;
     QPushButton* loadButton = nullptr;       // btn_loadbin
     QPushButton* writeButton = nullptr;      // btn_binupdata
     // "ORQ固件烧写" and "自定义烧写"

@@ -136,6 +136,37 @@ TEST(CsvPage, ThePathDialogAddsTheExtensionAndCancelChangesNothing) {
     EXPECT_EQ(e.page.path->text(), e.file("mine.csv"));
 }
 
+// The plain form is chosen on the page, kept in MainSet.INI, and written
+// as `orq csv --plain` writes it.
+TEST(CsvPage, ThePlainFormIsAChoiceThatIsKept) {
+    DataDir dir;
+    {
+        Station st;
+        CsvPage page(st);
+        page.message = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+        EXPECT_EQ(page.form->currentIndex(), 0);  // the station's own form by default
+        page.form->setCurrentIndex(2);
+        page.path->setText(dir.file("plain.csv"));
+        for (QCheckBox* b : page.column)
+            if (b->text() == "ACC_X") b->setChecked(true);
+        page.trigger->setCurrentText("ACC-X");
+        page.startRecording();
+        EXPECT_FALSE(page.form->isEnabled());
+        for (int i = 0; i < 3; ++i) {
+            const Bytes f = senser(static_cast<int16_t>(i));
+            rx(st).DATA_ANL(f.data(), f.size());
+        }
+        page.stopRecording();
+        EXPECT_TRUE(page.form->isEnabled());
+        EXPECT_EQ(slurp(dir.file("plain.csv")), "ACC_X\r\n0\r\n1\r\n2\r\n");
+        page.saveSettings();
+    }
+    EXPECT_TRUE(slurp(dir.file("MainSet.INI")).find("[EXCEL]") != std::string::npos);
+    Station st;
+    CsvPage again(st);
+    EXPECT_EQ(again.form->currentIndex(), 2);
+}
+
 TEST(CsvPage, OrqCsvWritesTheSameFileForTheSameFrames) {
     // A capture of the simulator with its user frames.
     const std::string capture = std::string(ORQ_SOURCE_DIR) + "/resources/samples/sim-capture.bin";

@@ -115,6 +115,7 @@ TEST(FirmwarePage, FirmwareFilesOfEveryKind) {
     // A plain image: the custom-firmware message, the "无" labels, its full size.
     ASSERT_TRUE(f.load(image, "plain.bin"));
     EXPECT_EQ(f.messages.last(), "您加载的是自定义固件！");
+    EXPECT_EQ(f.page.binAddress->text(), "地址：无（文件中没有地址）");
     EXPECT_EQ(f.labels(), QStringList({"固件名称：plain.bin", "适用硬件名称：无", "适用硬件版本：无", "固件版本：无",
                                        "固件大小：1000"}));
 
@@ -186,6 +187,41 @@ TEST(FirmwarePage, UploadFromThePageLandsByteForByteAndEnablesTheControlsAgain) 
     EXPECT_TRUE(f.page.linkKind->button(0)->isEnabled());
     EXPECT_TRUE(log.contains("第81帧发送成功！")) << log.join('|').toStdString();  // 20000 / 249 -> 81 frames
     EXPECT_TRUE(log.contains("【固件升级成功！！！】"));
+    EXPECT_EQ(waitForFile(out.toStdString(), image, 3000), image);
+}
+
+// A HEX from an ARM toolchain (built with the tests): its address range is
+// shown with its other information, and the board gets the bytes objcopy
+// lays out; a damaged one is refused with its line and changes nothing.
+TEST(FirmwarePage, AToolchainsHexShowsItsAddressesAndUploadsItsImage) {
+    Firmware f;
+    f.page.tabs->setCurrentIndex(0);
+    const std::string bin = readAll(QStringLiteral(ORQ_FIRMWARE_DIR "/app.bin"));
+    const std::vector<uint8_t> image(bin.begin(), bin.end());
+    std::string hex = readAll(QStringLiteral(ORQ_FIRMWARE_DIR "/app.hex"));
+    ASSERT_TRUE(f.load(std::vector<uint8_t>(hex.begin(), hex.end()), "app.hex"));
+    EXPECT_EQ(f.page.firmware().data, image);
+    const QString last = QString::number(0x08004000 + image.size() - 1, 16).toUpper();
+    EXPECT_EQ(f.page.binAddress->text(), "地址：0x08004000–0x" + last.rightJustified(8, '0') + "（Intel HEX）");
+    EXPECT_EQ(f.page.binLength->text(), QString("固件大小：%1").arg(image.size()));
+
+    const QStringList before = f.labels();
+    hex.replace(hex.find('\n') + 2, 1, hex[hex.find('\n') + 2] == '0' ? "1" : "0");
+    f.nextFile = f.file("damaged.hex");
+    writeFile(f.nextFile, std::vector<uint8_t>(hex.begin(), hex.end()));
+    QTest::mouseClick(f.page.loadButton, Qt::LeftButton);
+    EXPECT_TRUE(f.messages.last().contains("第 2 行")) << f.messages.last().toStdString();
+    EXPECT_EQ(f.labels(), before);
+    EXPECT_EQ(f.page.firmware().data, image);
+
+    const QString out = f.file("flash-out.bin");
+    SimProcess sim({"--baud", "921600", "--flash-out", out.toStdString()});
+    ASSERT_TRUE(openSim(f.station, sim, "921600"));
+    QSignalSpy finished(&f.page, &FirmwarePage::uploadFinished);
+    clickRadio(f.page.linkKind->button(3));
+    QTest::mouseClick(f.page.writeButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor(20000, [&] { return finished.count() == 1; }));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_EQ(waitForFile(out.toStdString(), image, 3000), image);
 }
 
