@@ -5,7 +5,7 @@
     <name>orq</name>
     <message>
         <location filename="../src/app/dialogs.cpp" line="+28"/>
-        <location filename="../src/app/main_window.cpp" line="+129"/>
+        <location filename="../src/app/main_window.cpp" line="+150"/>
         <source>ORQ官网</source>
         <translation>Website</translation>
     </message>
@@ -26,28 +26,28 @@
         <translation>Enter the station</translation>
     </message>
     <message>
+        <location line="+41"/>
         <location line="+28"/>
-        <location line="+77"/>
-        <location filename="../src/app/main_window.cpp" line="+102"/>
-        <location line="+81"/>
-        <location filename="../src/app/status_bar.cpp" line="+179"/>
+        <location filename="../src/app/main_window.cpp" line="+112"/>
+        <location line="+85"/>
+        <location filename="../src/app/status_bar.cpp" line="+192"/>
         <location filename="../src/page/page.cpp" line="+24"/>
         <location filename="../src/pages/firmware/firmware_page.cpp" line="+47"/>
         <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+176"/>
         <location line="+6"/>
-        <location filename="../src/wavechart/wave_view.cpp" line="+607"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+628"/>
         <source>ORQzu地面站</source>
         <translation>ORQzu Ground Station</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+7"/>
         <source>微型四轴 · 飞控 · 平衡车 · 数传  —  调试与飞行的地面站</source>
         <translation>Micro quads · flight controllers · balancing cars · data links  -  the ground station for debugging and flying</translation>
     </message>
     <message>
         <location filename="../src/station/documents.h" line="+31"/>
         <source>程序内“其他功能—帮助信息”页</source>
-        <translation>the "More - Help" page in the program</translation>
+        <translation>the &quot;More - Help&quot; page in the program</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -60,17 +60,17 @@
         <translation>none yet (please report problems to the maintainers with the log)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="-258"/>
+        <location filename="../src/app/main_window.cpp" line="-285"/>
         <source>ORQzu地面站v4</source>
         <translation>ORQzu Ground Station v4</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+49"/>
         <source>ORQzu地面站 v4.06</source>
         <translation>ORQzu Ground Station v4.06</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+175"/>
         <source>欢迎使用ORQzu地面站！</source>
         <translation>Welcome to the ORQzu Ground Station!</translation>
     </message>
@@ -96,8 +96,8 @@
     </message>
     <message>
         <location filename="../src/app/page_table.cpp" line="+7"/>
-        <location filename="../src/pages/status/status_page.cpp" line="+29"/>
-        <location line="+56"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+31"/>
+        <location line="+65"/>
         <source>飞控状态</source>
         <translation>Flight status</translation>
     </message>
@@ -107,7 +107,7 @@
         <translation>Terminal</translation>
     </message>
     <message>
-        <location filename="../src/pages/frame_decoder/frame_decoder_page.cpp" line="+25"/>
+        <location filename="../src/pages/frame_decoder/frame_decoder_page.cpp" line="+27"/>
         <source>高级收码</source>
         <translation>Frame decoder</translation>
     </message>
@@ -150,7 +150,7 @@
         <location filename="../src/pages/csv/csv_page.cpp" line="+33"/>
         <location filename="../src/pages/hdtest/hdtest_page.cpp" line="+5"/>
         <location filename="../src/pages/help/help_page.cpp" line="+11"/>
-        <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+17"/>
+        <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+18"/>
         <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+18"/>
         <source>其他功能</source>
         <translation>More</translation>
@@ -241,7 +241,7 @@
         <translation>Reconnected: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/status_bar.cpp" line="-124"/>
+        <location filename="../src/app/status_bar.cpp" line="-135"/>
         <location line="+7"/>
         <source>航线规划</source>
         <translation>Routes</translation>
@@ -263,14 +263,14 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+166"/>
-        <location filename="../src/pages/status/status_page.cpp" line="+18"/>
-        <location line="+118"/>
+        <location line="+177"/>
+        <location filename="../src/pages/status/status_page.cpp" line="+19"/>
+        <location line="+120"/>
         <source>锁定</source>
         <translation>Locked</translation>
     </message>
     <message>
-        <location line="-154"/>
+        <location line="-165"/>
         <source>清除缓存</source>
         <translation>Clear</translation>
     </message>
@@ -281,18 +281,19 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+105"/>
+        <location line="+9"/>
+        <location line="+107"/>
         <location line="+7"/>
         <source>录制</source>
         <translation>Record</translation>
     </message>
     <message>
-        <location line="-109"/>
+        <location line="-120"/>
         <source>把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放</source>
-        <translation>Record every block received, with its arrival time, into the working folder; play it again with "Replay"</translation>
+        <translation>Record every block received, with its arrival time, into the working folder; play it again with &quot;Replay&quot;</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+22"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+68"/>
         <source>回放</source>
         <translation>Replay</translation>
@@ -336,13 +337,14 @@
         <translation>The recording file cannot be created: %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-107"/>
+        <location line="+114"/>
         <source>停止录制</source>
         <translation>Stop recording</translation>
     </message>
     <message>
-        <location line="-104"/>
-        <location line="+106"/>
+        <location line="-107"/>
+        <location line="+109"/>
         <source>录制中
 %1</source>
         <translation>Recording
@@ -360,8 +362,8 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../src/pages/status/status_page.cpp" line="-118"/>
-        <location line="+118"/>
+        <location filename="../src/pages/status/status_page.cpp" line="-120"/>
+        <location line="+120"/>
         <source>解锁</source>
         <translation>Armed</translation>
     </message>
@@ -434,7 +436,7 @@
     <message>
         <location filename="../src/bridges/tools.cpp" line="+27"/>
         <source>找不到 %1：它与地面站一同安装（在地面站所在的文件夹或 PATH 中）。请重新安装，或设置 ORQ_BIN 指向 orq 所在的文件夹。</source>
-        <translation>Cannot find %1: it is installed with the ground station (in the station's folder or on PATH). Reinstall, or set ORQ_BIN to the folder that holds orq.</translation>
+        <translation>Cannot find %1: it is installed with the ground station (in the station&apos;s folder or on PATH). Reinstall, or set ORQ_BIN to the folder that holds orq.</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -453,7 +455,7 @@
     </message>
     <message>
         <location line="+62"/>
-        <location filename="../src/pages/cam/cam_page.cpp" line="+122"/>
+        <location filename="../src/pages/cam/cam_page.cpp" line="+124"/>
         <source>图像参数设置</source>
         <translation>Image settings</translation>
     </message>
@@ -484,7 +486,7 @@
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../src/pages/status/status_page.cpp" line="-49"/>
+        <location filename="../src/pages/status/status_page.cpp" line="-51"/>
         <source>纬度</source>
         <translation>Latitude</translation>
     </message>
@@ -575,7 +577,7 @@
     <message>
         <location filename="../src/gc/route_sender.cpp" line="+14"/>
         <source>地面站未在接收航线（%1）：请在地面站中点“航线规划”。</source>
-        <translation>The ground station is not receiving routes (%1): click "Routes" in the ground station.</translation>
+        <translation>The ground station is not receiving routes (%1): click &quot;Routes&quot; in the ground station.</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -635,12 +637,12 @@
     <message>
         <location filename="../src/link/transport_factory.cpp" line="+44"/>
         <source>波特率“%1”不是有效的数字，请选择或输入一个正整数的波特率。</source>
-        <translation>The baud rate "%1" is not a valid number; choose or type a positive whole number.</translation>
+        <translation>The baud rate &quot;%1&quot; is not a valid number; choose or type a positive whole number.</translation>
     </message>
     <message>
         <location line="+39"/>
         <source>未知的连接方式“%1”</source>
-        <translation>Unknown link kind "%1"</translation>
+        <translation>Unknown link kind &quot;%1&quot;</translation>
     </message>
     <message>
         <location line="-55"/>
@@ -650,7 +652,7 @@
     <message>
         <location line="+33"/>
         <source>TCP地址“%1”不是可以连接的地址</source>
-        <translation>The TCP address "%1" is not an address to connect to</translation>
+        <translation>The TCP address &quot;%1&quot; is not an address to connect to</translation>
     </message>
     <message>
         <location filename="../src/link/net_transport.cpp" line="+38"/>
@@ -665,7 +667,7 @@
     <message>
         <location filename="../src/link/transport_factory.cpp" line="+10"/>
         <source>UDP地址“%1”不是有效的地址</source>
-        <translation>The UDP address "%1" is not a valid address</translation>
+        <translation>The UDP address &quot;%1&quot; is not a valid address</translation>
     </message>
     <message>
         <location filename="../src/link/link_manager.cpp" line="+44"/>
@@ -693,7 +695,7 @@
         <translation>No USB HID device chosen</translation>
     </message>
     <message>
-        <location filename="../src/link/link_manager.cpp" line="+87"/>
+        <location filename="../src/link/link_manager.cpp" line="+86"/>
         <source>回放中：发送的数据不会发往任何设备</source>
         <translation>Replaying: what is sent goes to no device</translation>
     </message>
@@ -1602,7 +1604,7 @@
 请安装 Debian 软件包 openocd，或在“烧写工具设置”中填写 openocd 的完整路径。</source>
         <translation>Cannot find the programmer OpenOCD (%1).
 
-Install the Debian package openocd, or give the full path of openocd in "Programmer settings".</translation>
+Install the Debian package openocd, or give the full path of openocd in &quot;Programmer settings&quot;.</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1611,7 +1613,7 @@ Install the Debian package openocd, or give the full path of openocd in "Program
 请安装 SEGGER 的 J-Link 软件包（提供 JLinkExe），或在“烧写工具设置”中填写 JLinkExe 的完整路径；使用 ST-Link 等其他烧写器时，请改用 OpenOCD。</source>
         <translation>Cannot find the programmer J-Link Commander (%1).
 
-Install SEGGER's J-Link package (it provides JLinkExe), or give the full path of JLinkExe in "Programmer settings"; with ST-Link or other probes, use OpenOCD instead.</translation>
+Install SEGGER&apos;s J-Link package (it provides JLinkExe), or give the full path of JLinkExe in &quot;Programmer settings&quot;; with ST-Link or other probes, use OpenOCD instead.</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -1731,7 +1733,7 @@ Install SEGGER's J-Link package (it provides JLinkExe), or give the full path of
     <message>
         <location filename="../src/pages/flight_control/flight_control_page.cpp" line="+11"/>
         <source>注意：请先插入摇杆，再打开“飞行控制”开关。摇杆可以随时插拔，拔出后摇杆通道回到中位。</source>
-        <translation>Note: plug in the joystick first, then switch "Flight control" on. The joystick can be plugged and unplugged at any time; unplugged, its channels return to centre.</translation>
+        <translation>Note: plug in the joystick first, then switch &quot;Flight control&quot; on. The joystick can be plugged and unplugged at any time; unplugged, its channels return to centre.</translation>
     </message>
     <message>
         <location line="+29"/>
@@ -1834,19 +1836,19 @@ Install SEGGER's J-Link package (it provides JLinkExe), or give the full path of
         <translation>Bad bytes</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+62"/>
         <source>功能码：%1</source>
         <translation>Function: %1</translation>
     </message>
     <message>
         <location filename="../src/pages/help/help_page.cpp" line="+3"/>
         <source>示例代码仅供参考，具体使用还请参考协议和对应下位机程序！</source>
-        <translation>The example code is for reference only; see the protocol and the board's own firmware for the details!</translation>
+        <translation>The example code is for reference only; see the protocol and the board&apos;s own firmware for the details!</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>&lt;h2&gt;欢迎使用ORQzu地面站！&lt;/h2&gt;&lt;p&gt;本程序的说明文档随程序一同提供：每个页面的帮助文档可通过状态栏右下角的帮助按钮打开，通信协议文档与下位机示例代码在“程序设置”页。本程序没有另设网站、论坛或网店；讨论群暂无。&lt;/p&gt;&lt;h3&gt;地面站的四个特点&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;串口速率快：支持1200到500000波特率，也可手动输入任意波特率；&lt;/li&gt;&lt;li&gt;解帧速度快：接收数据在接收线程中即时解帧，任意长度的数据块都不会丢帧；&lt;/li&gt;&lt;li&gt;显示速度快：状态每50毫秒刷新一次，数据到达即可看到；&lt;/li&gt;&lt;li&gt;波形绘制快：波形点成批绘制，长时间记录也保持流畅。&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;功能说明&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;基本收发&lt;/b&gt;：通用串口终端，以字符或十六进制收发数据。&lt;/li&gt;&lt;li&gt;&lt;b&gt;高级收码&lt;/b&gt;：自定义用户帧（F1~FA）的格式，把字段绑定到20个数据容器并显示。&lt;/li&gt;&lt;li&gt;&lt;b&gt;数据波形&lt;/b&gt;：按帧显示飞控数据或用户数据的波形。&lt;/li&gt;&lt;li&gt;&lt;b&gt;二维波形&lt;/b&gt;：以一个数据为横轴、另一个为纵轴显示。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞控状态&lt;/b&gt;：姿态仪、高度尺、3D模型、遥控与电机输出、传感器与GPS数据。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞控设置&lt;/b&gt;：读取和写入18组PID（逐帧校验确认）、传感器校准。&lt;/li&gt;&lt;li&gt;&lt;b&gt;地面站地图&lt;/b&gt;：航线规划工具（外部程序）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;飞行控制&lt;/b&gt;：用游戏摇杆代替遥控器，每20毫秒发送一次控制帧。&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL写入&lt;/b&gt;：把飞行数据记录为CSV文件。&lt;/li&gt;&lt;li&gt;&lt;b&gt;固件升级&lt;/b&gt;：通过Bootloader在线升级飞控固件。&lt;/li&gt;&lt;li&gt;&lt;b&gt;最新动态&lt;/b&gt;：见本页与各页面的帮助文档。&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;常见问题&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;打开串口失败？&lt;/b&gt; 确认端口号正确、没有被其他程序占用，Linux下当前用户需要有访问串口的权限（dialout组）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;连接后没有数据？&lt;/b&gt; 确认波特率与下位机一致；状态栏“链接状态”1秒内收到数据即显示正常。&lt;/li&gt;&lt;li&gt;&lt;b&gt;“误码”一直亮？&lt;/b&gt; 说明收到的数据不符合协议，检查波特率或关闭“数据校验”排查。&lt;/li&gt;&lt;li&gt;&lt;b&gt;没有开发板可以试用吗？&lt;/b&gt; 可以：用 &lt;code&gt;orq-station --demo&lt;/code&gt; 启动，程序会自动运行内置的虚拟飞控。&lt;/li&gt;&lt;li&gt;&lt;b&gt;PID写入失败？&lt;/b&gt; 每一帧都需要下位机回复CHECK帧确认，参考示例代码中的CHECK回复规则。&lt;/li&gt;&lt;li&gt;&lt;b&gt;固件升级失败？&lt;/b&gt; 需配合ORQ的Bootloader使用，无线链路请选择较小的帧长度。&lt;/li&gt;&lt;li&gt;&lt;b&gt;USB HID设备无法打开？&lt;/b&gt; Linux下需要对 /dev/hidraw* 有读写权限（udev规则）。&lt;/li&gt;&lt;li&gt;&lt;b&gt;设置保存在哪里？&lt;/b&gt; 在“文档”目录下的 ORQ_TC 文件夹中（MainSet.INI 等）。&lt;/li&gt;&lt;/ol&gt;</source>
-        <translation>&lt;h2&gt;Welcome to the ORQzu Ground Station!&lt;/h2&gt;&lt;p&gt;The documentation comes with the program: the help document of each page opens from the help button at the right of the status bar; the protocol document and the device-side example code are on the "Settings" page. There is no separate web site, forum or shop; no chat group yet.&lt;/p&gt;&lt;h3&gt;Four strengths of the station&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;Fast serial rates: 1200 to 500000 baud, or any rate typed by hand;&lt;/li&gt;&lt;li&gt;Fast decoding: frames are decoded on the receiving thread as they arrive, no frame lost whatever the block size;&lt;/li&gt;&lt;li&gt;Fast display: the status refreshes every 50 ms, data shows as soon as it arrives;&lt;/li&gt;&lt;li&gt;Fast waveforms: points are drawn in batches and stay smooth over long recordings.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;What each page does&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Terminal&lt;/b&gt;: a general serial terminal, sending and receiving as text or hex.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Frame decoder&lt;/b&gt;: the layouts of the user frames (F1~FA), their fields bound to 20 data slots and shown.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Waveforms&lt;/b&gt;: curves of the flight-controller data or the user data, frame by frame.&lt;/li&gt;&lt;li&gt;&lt;b&gt;2-D plot&lt;/b&gt;: one value against another.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight status&lt;/b&gt;: attitude indicator, altitude scale, 3-D model, radio and motor outputs, sensor and GPS data.&lt;/li&gt;&lt;li&gt;&lt;b&gt;FC settings&lt;/b&gt;: read and write the 18 PID groups (each frame acknowledged), sensor calibration.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Ground station map&lt;/b&gt;: the route planning tool (a separate program).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight control&lt;/b&gt;: a game controller instead of a radio, one control frame every 20 ms.&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL writing&lt;/b&gt;: flight data recorded to CSV files.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Firmware&lt;/b&gt;: update the flight-controller firmware through its bootloader.&lt;/li&gt;&lt;li&gt;&lt;b&gt;What is new&lt;/b&gt;: see this page and the help documents of each page.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;Questions&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;The serial port does not open?&lt;/b&gt; Check the port name and that no other program uses it; on Linux the user needs access to serial ports (the dialout group, or the udev rules installed with the station).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Connected but no data?&lt;/b&gt; Check that the baud rate matches the board's; the "Link" indicator of the status bar turns good when data arrived within a second.&lt;/li&gt;&lt;li&gt;&lt;b&gt;"Errors" stays lit?&lt;/b&gt; The data received does not follow the protocol: check the baud rate, or switch "Checksum" off to investigate.&lt;/li&gt;&lt;li&gt;&lt;b&gt;No board to try it with?&lt;/b&gt; Start it with &lt;code&gt;orq-station --demo&lt;/code&gt;: the built-in simulated flight controller runs by itself.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The PID write fails?&lt;/b&gt; Each frame needs a CHECK reply from the board; see the CHECK reply rule in the example code.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The firmware update fails?&lt;/b&gt; It needs the ORQ bootloader; on radio links choose a smaller frame length.&lt;/li&gt;&lt;li&gt;&lt;b&gt;A USB HID device does not open?&lt;/b&gt; On Linux the user needs read and write access to /dev/hidraw* (udev rules).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Where are the settings kept?&lt;/b&gt; In the ORQ_TC folder of the "Documents" folder (MainSet.INI and others).&lt;/li&gt;&lt;/ol&gt;</translation>
+        <translation>&lt;h2&gt;Welcome to the ORQzu Ground Station!&lt;/h2&gt;&lt;p&gt;The documentation comes with the program: the help document of each page opens from the help button at the right of the status bar; the protocol document and the device-side example code are on the &quot;Settings&quot; page. There is no separate web site, forum or shop; no chat group yet.&lt;/p&gt;&lt;h3&gt;Four strengths of the station&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;Fast serial rates: 1200 to 500000 baud, or any rate typed by hand;&lt;/li&gt;&lt;li&gt;Fast decoding: frames are decoded on the receiving thread as they arrive, no frame lost whatever the block size;&lt;/li&gt;&lt;li&gt;Fast display: the status refreshes every 50 ms, data shows as soon as it arrives;&lt;/li&gt;&lt;li&gt;Fast waveforms: points are drawn in batches and stay smooth over long recordings.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;What each page does&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Terminal&lt;/b&gt;: a general serial terminal, sending and receiving as text or hex.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Frame decoder&lt;/b&gt;: the layouts of the user frames (F1~FA), their fields bound to 20 data slots and shown.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Waveforms&lt;/b&gt;: curves of the flight-controller data or the user data, frame by frame.&lt;/li&gt;&lt;li&gt;&lt;b&gt;2-D plot&lt;/b&gt;: one value against another.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight status&lt;/b&gt;: attitude indicator, altitude scale, 3-D model, radio and motor outputs, sensor and GPS data.&lt;/li&gt;&lt;li&gt;&lt;b&gt;FC settings&lt;/b&gt;: read and write the 18 PID groups (each frame acknowledged), sensor calibration.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Ground station map&lt;/b&gt;: the route planning tool (a separate program).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flight control&lt;/b&gt;: a game controller instead of a radio, one control frame every 20 ms.&lt;/li&gt;&lt;li&gt;&lt;b&gt;EXCEL writing&lt;/b&gt;: flight data recorded to CSV files.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Firmware&lt;/b&gt;: update the flight-controller firmware through its bootloader.&lt;/li&gt;&lt;li&gt;&lt;b&gt;What is new&lt;/b&gt;: see this page and the help documents of each page.&lt;/li&gt;&lt;/ol&gt;&lt;h3&gt;Questions&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;The serial port does not open?&lt;/b&gt; Check the port name and that no other program uses it; on Linux the user needs access to serial ports (the dialout group, or the udev rules installed with the station).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Connected but no data?&lt;/b&gt; Check that the baud rate matches the board&apos;s; the &quot;Link&quot; indicator of the status bar turns good when data arrived within a second.&lt;/li&gt;&lt;li&gt;&lt;b&gt;&quot;Errors&quot; stays lit?&lt;/b&gt; The data received does not follow the protocol: check the baud rate, or switch &quot;Checksum&quot; off to investigate.&lt;/li&gt;&lt;li&gt;&lt;b&gt;No board to try it with?&lt;/b&gt; Start it with &lt;code&gt;orq-station --demo&lt;/code&gt;: the built-in simulated flight controller runs by itself.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The PID write fails?&lt;/b&gt; Each frame needs a CHECK reply from the board; see the CHECK reply rule in the example code.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The firmware update fails?&lt;/b&gt; It needs the ORQ bootloader; on radio links choose a smaller frame length.&lt;/li&gt;&lt;li&gt;&lt;b&gt;A USB HID device does not open?&lt;/b&gt; On Linux the user needs read and write access to /dev/hidraw* (udev rules).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Where are the settings kept?&lt;/b&gt; In the ORQ_TC folder of the &quot;Documents&quot; folder (MainSet.INI and others).&lt;/li&gt;&lt;/ol&gt;</translation>
     </message>
     <message>
         <location line="+29"/>
@@ -1866,10 +1868,15 @@ Install SEGGER's J-Link package (it provides JLinkExe), or give the full path of
     <message>
         <location line="+8"/>
         <source>在“程序设置”中打开“MavLink”开关后，地面站在接收数据中查找光流传感器的MAVLink 1/2消息（HEARTBEAT、OPTICAL_FLOW、OPTICAL_FLOW_RAD），逐条校验CRC</source>
-        <translation>With the "MavLink" switch on (in "Settings"), the station looks for an optical-flow sensor's MAVLink 1/2 messages (HEARTBEAT, OPTICAL_FLOW, OPTICAL_FLOW_RAD) in the data received, checking each CRC</translation>
+        <translation>With the &quot;MavLink&quot; switch on (in &quot;Settings&quot;), the station looks for an optical-flow sensor&apos;s MAVLink 1/2 messages (HEARTBEAT, OPTICAL_FLOW, OPTICAL_FLOW_RAD) in the data received, checking each CRC</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+65"/>
+        <source>无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>消息 %1（MAVLink 2：%2）  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  CRC错误 %6  其他消息 %7  最后序号 %8</source>
         <translation>Messages %1 (MAVLink 2: %2)  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  CRC errors %6  others %7  last sequence %8</translation>
     </message>
@@ -1989,12 +1996,12 @@ Restore the defaults?</translation>
     <message>
         <location line="+1"/>
         <source>把18组PID存为文本文件（每行“组号 P I D”），可备份或分享，也可用 orq pid write 写入</source>
-        <translation>Save the 18 PID groups as a text file (one "group P I D" line each) to back up or share; orq pid write can write it too</translation>
+        <translation>Save the 18 PID groups as a text file (one &quot;group P I D&quot; line each) to back up or share; orq pid write can write it too</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>载入“组号 P I D”格式的PID文件（orq pid read 的输出也可以）</source>
-        <translation>Load a PID file of "group P I D" lines (the output of orq pid read works too)</translation>
+        <translation>Load a PID file of &quot;group P I D&quot; lines (the output of orq pid read works too)</translation>
     </message>
     <message>
         <location filename="../src/i18n/errors.cpp" line="-1"/>
@@ -2007,7 +2014,7 @@ Restore the defaults?</translation>
         <translation>%1 is not a valid PID file, %2</translation>
     </message>
     <message>
-        <location filename="../src/pages/settings/notice_window.cpp" line="+11"/>
+        <location filename="../src/pages/settings/notice_window.cpp" line="+13"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="-238"/>
         <source>特别提醒</source>
         <translation>Please note</translation>
@@ -2015,7 +2022,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+5"/>
         <source>&lt;b&gt;特别提醒：&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. 本程序在持续更新，请确认您使用的是最新版本（当前版本 v4.06，见“帮助信息”页）。&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. 通信协议的问题，请查看程序内的协议文档（程序设置—“通信协议”），它由程序的帧定义直接生成，与解码器完全一致。&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. 发现问题请保存日志面板中的内容与复现步骤，反馈给本项目的维护者。&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. 编写下位机程序时，请参考程序内附带的示例代码（“通信协议下位机示例代码”）。&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. 讨论群：暂无。&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Please note:&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. This program is updated continuously; check that you use the newest version (this is v4.06, see the "More - Help" page).&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. For questions on the protocol, see the protocol document in the program (Settings - "Protocol"): it is made from the program's own frame definitions and matches the decoder exactly.&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. When you find a problem, save the log panel's contents and the steps that reproduce it, and send them to the maintainers of this project.&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. When you write the board's firmware, follow the example code that comes with the program ("Protocol example code for the board").&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. Chat group: none yet.&lt;/b&gt;</translation>
+        <translation>&lt;b&gt;Please note:&lt;/b&gt;&lt;br&gt;&lt;b&gt;1. This program is updated continuously; check that you use the newest version (this is v4.06, see the &quot;More - Help&quot; page).&lt;/b&gt;&lt;br&gt;&lt;b&gt;2. For questions on the protocol, see the protocol document in the program (Settings - &quot;Protocol&quot;): it is made from the program&apos;s own frame definitions and matches the decoder exactly.&lt;/b&gt;&lt;br&gt;&lt;b&gt;3. When you find a problem, save the log panel&apos;s contents and the steps that reproduce it, and send them to the maintainers of this project.&lt;/b&gt;&lt;br&gt;&lt;b&gt;4. When you write the board&apos;s firmware, follow the example code that comes with the program (&quot;Protocol example code for the board&quot;).&lt;/b&gt;&lt;br&gt;&lt;b&gt;5. Chat group: none yet.&lt;/b&gt;</translation>
     </message>
     <message>
         <location filename="../src/pages/settings/settings_page.cpp" line="-166"/>
@@ -2218,7 +2225,7 @@ Restore the defaults?</translation>
         <translation>This display has no OpenGL (for example a remote session without a graphics card, or running headless), so the 3-D model cannot be shown; the rest of the page refreshes as usual.</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>鼠标滚轮缩放，按住鼠标右键拖动改变视角</source>
         <translation>Mouse wheel zooms; drag with the right button held to turn the view</translation>
     </message>
@@ -2388,7 +2395,7 @@ Restore the defaults?</translation>
         <translation>Course</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+65"/>
         <source>3D模型渲染较慢（每帧约%1毫秒，可能为软件渲染），已降为每秒%2帧</source>
         <translation>The 3-D model renders slowly (about %1 ms a frame, probably in software); now drawn at %2 frames a second</translation>
     </message>
@@ -2410,7 +2417,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+1"/>
         <source>附加1字节：前面所有字节之和的低8位（与本协议帧的SUM相同）</source>
-        <translation>One byte appended: the low 8 bits of the sum of all bytes before it (the SUM of this protocol's frames)</translation>
+        <translation>One byte appended: the low 8 bits of the sum of all bytes before it (the SUM of this protocol&apos;s frames)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2481,8 +2488,8 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>按UTF-8显示；控制字符显示为对应的符号（如 ␀ 表示0x00），无效字节显示为 �</source>
-        <translation>Shown as UTF-8; control characters as their symbols (␀ for 0x00), invalid bytes as �</translation>
+        <source>按UTF-8显示；控制字符显示为框内的两位十六进制值（如 00 表示0x00），无效字节显示为 �</source>
+        <translation>Shown as UTF-8; control characters show as their two hex digits in a small frame (00 for 0x00), invalid bytes as �</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -2502,7 +2509,7 @@ Restore the defaults?</translation>
     <message>
         <location line="+22"/>
         <source>接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新8MB的原始数据</source>
-        <translation>The receive area keeps the newest %1 M characters, older text scrolls out; "Save received" saves the newest 8 MB of raw bytes</translation>
+        <translation>The receive area keeps the newest %1 M characters, older text scrolls out; &quot;Save received&quot; saves the newest 8 MB of raw bytes</translation>
     </message>
     <message>
         <location line="+105"/>
@@ -2641,7 +2648,7 @@ Restore the defaults?</translation>
         <translation>ORQ balancing car</translation>
     </message>
     <message>
-        <location filename="../src/widgets/terminal_view.cpp" line="+423"/>
+        <location filename="../src/widgets/terminal_view.cpp" line="+454"/>
         <source>复制</source>
         <translation>Copy</translation>
     </message>
@@ -2700,10 +2707,10 @@ Restore the defaults?</translation>
     <message>
         <location line="+34"/>
         <source>“LineWith”必须是1到20之间的整数，而不是“%1”。</source>
-        <translation>"LineWith" must be a whole number from 1 to 20, not "%1".</translation>
+        <translation>&quot;LineWith&quot; must be a whole number from 1 to 20, not &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/wavechart/wave_view.cpp" line="-411"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="-425"/>
         <source>数值显示</source>
         <translation>Values</translation>
     </message>
@@ -2739,18 +2746,18 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+419"/>
+        <location line="+433"/>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
     </message>
     <message>
-        <location line="-418"/>
-        <location line="+426"/>
+        <location line="-432"/>
+        <location line="+440"/>
         <source>导出图片</source>
         <translation>Export image</translation>
     </message>
     <message>
-        <location line="-420"/>
+        <location line="-434"/>
         <source>页宽</source>
         <translation>Page width</translation>
     </message>
@@ -2760,7 +2767,7 @@ Restore the defaults?</translation>
         <translation>Samples on one page; Enter applies</translation>
     </message>
     <message>
-        <location line="+206"/>
+        <location line="+219"/>
         <source>ORQzu地面站--波形</source>
         <translation>ORQzu Ground Station - waveform</translation>
     </message>
@@ -2770,7 +2777,7 @@ Restore the defaults?</translation>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location filename="../src/wavechart/wave_view.cpp" line="+179"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+180"/>
         <source>无法写入图片 %1</source>
         <translation>Cannot write the image %1</translation>
     </message>

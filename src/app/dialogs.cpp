@@ -27,6 +27,19 @@ QVariantAnimation* anim(QObject* parent, double from, double to, int ms, QEasing
 
 const char* const kTexts[4] = {QT_TRANSLATE_NOOP("orq", "ORQ官网"), QT_TRANSLATE_NOOP("orq", "ORQ论坛"), QT_TRANSLATE_NOOP("orq", "ORQ淘宝"), QT_TRANSLATE_NOOP("orq", "进入地面站")};
 
+// The links' and the entry's places on the layer.
+QRectF linkRect(int i) { return i < 3 ? QRectF(20 + i * 80, 262, 76, 26) : QRectF(370, 262, 116, 26); }
+
+// The font at its design size, made smaller until the text fits its room.
+QFont fitted(QFont f, const QString& text, const QRectF& room, int flags) {
+    for (int px = f.pixelSize(); px >= 9; --px) {
+        f.setPixelSize(px);
+        const QRectF need = QFontMetricsF(f).boundingRect(QRectF(0, 0, room.width(), 10000), flags, text);
+        if (need.width() <= room.width() && need.height() <= room.height()) break;
+    }
+    return f;
+}
+
 void drawLogo(QPainter& p, const QRectF& r) {
     // A quadcopter seen from above: four rotors on a cross.
     p.save();
@@ -73,6 +86,29 @@ SplashWindow::SplashWindow(std::function<void(const QString&)> openLink, QWidget
     for (int i = 0; i < 4; ++i) {
         hoverAnim_[i] = anim(this, 0, 1, 800, QEasingCurve::Linear, [this, i](double v) { hoverMix_[i] = v; update(); });
     }
+
+    // The design's sizes are those of the Chinese texts; a longer text (the
+    // English ones) takes a smaller font, the tagline two lines.
+    QFont f(QStringLiteral("微软雅黑"));
+    f.setBold(true);
+    f.setPixelSize(13 * 4 / 3);
+    QFont titleFont = f;
+    titleFont.setPixelSize(44);
+    const QString titleText = QCoreApplication::translate("orq", "ORQzu地面站");
+    const QRectF titleRoom(90, 80, 400, 60);
+    texts_.push_back({titleText, fitted(titleFont, titleText, titleRoom, Qt::AlignLeft | Qt::AlignVCenter), titleRoom,
+                      Qt::AlignLeft | Qt::AlignVCenter});
+    QFont tag = f;
+    tag.setBold(false);
+    tag.setPixelSize(18);
+    const QString tagText = QCoreApplication::translate("orq", "微型四轴 · 飞控 · 平衡车 · 数传  —  调试与飞行的地面站");
+    const QRectF tagRoom(92, 140, 392, 50);
+    const int tagFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    texts_.push_back({tagText, fitted(tag, tagText, tagRoom, tagFlags), tagRoom, tagFlags});
+    for (int i = 0; i < 4; ++i) {
+        const QString t = QCoreApplication::translate("orq", kTexts[i]);
+        texts_.push_back({t, fitted(f, t, linkRect(i), Qt::AlignCenter), linkRect(i), Qt::AlignCenter});
+    }
 }
 
 void SplashWindow::finishAnimations() {
@@ -96,10 +132,7 @@ QTransform SplashWindow::layerTransform() const {
     return t;
 }
 
-QRectF SplashWindow::textRect(int index) const {
-    const QRectF layerRect = index < 3 ? QRectF(20 + index * 80, 262, 76, 26) : QRectF(390, 262, 96, 26);
-    return layerTransform().mapRect(layerRect);
-}
+QRectF SplashWindow::textRect(int index) const { return layerTransform().mapRect(linkRect(index)); }
 
 void SplashWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -118,30 +151,22 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     for (int x = 0; x <= 500; x += 20) p.drawLine(x, 0, x - 120, 300);
     p.setClipping(false);
 
-    QFont f(QStringLiteral("微软雅黑"));
-    f.setBold(true);
-    f.setPixelSize(13 * 4 / 3);
-
     p.setOpacity(enterOpacity_);
     drawLogo(p, QRectF(14, 12, 40, 40));
     p.setOpacity(1);
 
-    QFont titleFont = f;
-    titleFont.setPixelSize(44);
-    p.setFont(titleFont);
+    // The title slides in from the right to its resting place.
+    const Text& title = texts_[0];
+    p.setFont(title.font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(titleX_, 80, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("orq", "ORQzu地面站"));
+    p.drawText(title.rect.translated(titleX_ - title.rect.x(), 0), title.flags, title.text);
 
     p.setOpacity(taglineOpacity_);
-    QFont tag = f;
-    tag.setBold(false);
-    tag.setPixelSize(18);
-    p.setFont(tag);
+    const Text& tag = texts_[1];
+    p.setFont(tag.font);
     p.setPen(QColor(0xC8, 0xD6, 0xE5));
-    p.drawText(QRectF(92, 150, 380, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QCoreApplication::translate("orq", "微型四轴 · 飞控 · 平衡车 · 数传  —  调试与飞行的地面站"));
+    p.drawText(tag.rect, tag.flags, tag.text);
 
-    p.setFont(f);
     for (int i = 0; i < 4; ++i) {
         const QColor white(Qt::white), green(0x1E, 0xE6, 0xA2);
         const double m = hoverMix_[i];
@@ -149,8 +174,9 @@ void SplashWindow::paintEvent(QPaintEvent*) {
         p.setPen(QColor::fromRgbF(white.redF() + (green.redF() - white.redF()) * m,
                                   white.greenF() + (green.greenF() - white.greenF()) * m,
                                   white.blueF() + (green.blueF() - white.blueF()) * m));
-        const QRectF r = i < 3 ? QRectF(20 + i * 80, 262, 76, 26) : QRectF(390, 262, 96, 26);
-        p.drawText(r, Qt::AlignCenter, QCoreApplication::translate("orq", kTexts[i]));
+        const Text& t = texts_[2 + i];
+        p.setFont(t.font);
+        p.drawText(t.rect, t.flags, t.text);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace orq {
 
@@ -23,6 +24,18 @@ public:
     double enterOpacity() const { return enterOpacity_; }
     QRectF textRect(int index) const;   // 0..2 the links, 3 "进入地面站", in widget coordinates
 
+    // A text of the splash on its 500 x 300 layer, in the largest font up
+    // to its design size that fits its room in the window's language.
+    struct Text {
+        QString text;
+        QFont font;
+        QRectF rect;
+        int flags;
+    };
+    // The title (where it comes to rest), the tagline, the three links and
+    // "进入地面站".
+    const std::vector<Text>& texts() const { return texts_; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -36,6 +49,7 @@ private:
     void hover(int index);
 
     std::function<void(const QString&)> openLink_;
+    std::vector<Text> texts_;
     double rotation_ = 90, titleX_ = 500, taglineOpacity_ = 0, enterOpacity_ = 0;
     double hoverMix_[4] = {};
     QVariantAnimation* hoverAnim_[4] = {};

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QSvgRenderer>
@@ -30,6 +31,13 @@
 namespace orq {
 
 namespace {
+
+// The page a tab shows: the tab itself, or the page in its scroll area.
+Page* pageOf(QWidget* tab) {
+    if (auto* area = qobject_cast<QScrollArea*>(tab)) return qobject_cast<Page*>(area->widget());
+    return qobject_cast<Page*>(tab);
+}
+
 
 // The icon the desktop shows, drawn from the same picture at the sizes the
 // title bar, the task bar and the window switcher use.
@@ -54,7 +62,7 @@ MainWindow::MainWindow(Station& station, bool splash, QWidget* parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     setWindowTitle(QCoreApplication::translate("orq", "ORQzu地面站v4"));
     setWindowIcon(stationIcon());
-    resize(1150, 700);
+    resize(kDefaultWidth, kDefaultHeight);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("RzPanel_main"));
@@ -72,7 +80,8 @@ MainWindow::MainWindow(Station& station, bool splash, QWidget* parent)
     tabs->setObjectName(QStringLiteral("RzPageControl_form"));
     splitter_->addWidget(tabs);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({0, 1150});  // the log panel starts collapsed
+    splitter_->widget(0)->hide();  // the log panel starts closed
+    splitter_->setSizes({0, kDefaultWidth});
     v->addWidget(splitter_, 1);
     statusBar = new StatusBar(station, central);
     v->addWidget(statusBar);
@@ -110,8 +119,20 @@ MainWindow::MainWindow(Station& station, bool splash, QWidget* parent)
         });
         tray_->show();
     }
-    // Centred on the desktop.
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    placeOnScreen();
+}
+
+void MainWindow::placeOnScreen() {
+    // The window as its pages lay it out (not the size asked for before
+    // they were built), no larger than the screen's free area, centred in
+    // it: the status bar with the link button is never off the screen.
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect room = s->availableGeometry();
+    const QSize least = minimumSizeHint();
+    const QSize size = QSize(kDefaultWidth, kDefaultHeight).expandedTo(least).boundedTo(room.size()).expandedTo(least);
+    resize(size);
+    move(room.x() + std::max(0, (room.width() - size.width()) / 2), room.y() + std::max(0, (room.height() - size.height()) / 2));
 }
 
 MainWindow::~MainWindow() { station_.stopWorkers(); }
@@ -160,7 +181,17 @@ void MainWindow::buildPages() {
         if (p->objectName().isEmpty()) p->setObjectName(QLatin1String(row.objectName));
         p->setProperty("help", row.help ? QString::fromLatin1(row.help) : QString());
         p->setProperty("caption", QString::fromUtf8(row.caption));
-        holder->addTab(p, QCoreApplication::translate("orq", row.caption));
+        QWidget* tab = p;
+        if (row.scrolls) {
+            auto* area = new QScrollArea(holder);
+            area->setObjectName(QLatin1String(row.objectName) + QStringLiteral("_area"));
+            area->setWidgetResizable(true);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setWidget(p);
+            area->setProperty("caption", p->property("caption"));
+            tab = area;
+        }
+        holder->addTab(tab, QCoreApplication::translate("orq", row.caption));
         pages_.push_back(p);
     }
     showPage(QString::fromUtf8(kStartPage));
@@ -171,7 +202,7 @@ void MainWindow::buildPages() {
 void MainWindow::followCurrentPage() {
     QWidget* w = tabs->currentWidget();
     if (auto* group = qobject_cast<QTabWidget*>(w)) w = group->currentWidget();
-    Page* now = qobject_cast<Page*>(w);
+    Page* now = pageOf(w);
     if (now == current_) return;
     if (current_) current_->setCurrentPage(false);
     current_ = now;
@@ -200,9 +231,9 @@ QString sourceCaption(const QTabWidget* tw) {
 
 Page* MainWindow::page(const QString& caption) const {
     for (QTabWidget* tw : groups_)
-        if (const int i = tabIndex(tw, caption); i >= 0) return qobject_cast<Page*>(tw->widget(i));
+        if (const int i = tabIndex(tw, caption); i >= 0) return pageOf(tw->widget(i));
     const int i = tabIndex(tabs, caption);
-    return i >= 0 ? qobject_cast<Page*>(tabs->widget(i)) : nullptr;
+    return i >= 0 ? pageOf(tabs->widget(i)) : nullptr;
 }
 
 bool MainWindow::showPage(const QString& caption) {
@@ -232,10 +263,14 @@ void MainWindow::openHelp() {
         QMessageBox::critical(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
 }
 
-bool MainWindow::logPanelOpen() const { return splitter_->sizes().value(0) > 0; }
+bool MainWindow::logPanelOpen() const { return splitter_->widget(0)->isVisibleTo(this) && splitter_->sizes().value(0) > 0; }
 
 void MainWindow::setLogPanelOpen(bool open) {
+    // A closed panel is hidden, not squeezed to nothing: its buttons then
+    // take no room from the pages, and the window's least width is theirs.
+    QWidget* panel = splitter_->widget(0);
     const int total = splitter_->width();
+    panel->setVisible(open);
     splitter_->setSizes(open ? QList<int>{260, std::max(total - 260, 100)} : QList<int>{0, total});
 }
 

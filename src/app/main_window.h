@@ -22,6 +22,9 @@ class TitleBar;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The size asked for at start, where the screen has room for it.
+    static constexpr int kDefaultWidth = 1150, kDefaultHeight = 700;
+
     // `splash`: show the animated splash window at the first show.
     MainWindow(Station& station, bool splash, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -49,6 +52,8 @@ public:
     void setLogPanelOpen(bool open);
     // The window as a picture, the 3-D view included.
     QPixmap screenshot();
+    // The size the pages ask for, within the screen's free area, centred.
+    void placeOnScreen();
 
     TitleBar* titleBar = nullptr;
     StatusBar* statusBar = nullptr;

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "number_text.h"
 #include "station.h"
 #include "widgets.h"
@@ -98,10 +100,21 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     recordButton->setCheckable(true);
     recordButton->setToolTip(QCoreApplication::translate("orq", "把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放"));
     connect(recordButton, &QPushButton::clicked, this, [this] { onRecordButton(); });
+    // Starting or stopping a recording moves nothing on the bar: the button
+    // is as wide as its wider caption, and the size label keeps its room
+    // while hidden.
+    recordButton->ensurePolished();
+    for (const QString& caption : {QCoreApplication::translate("orq", "停止录制"), QCoreApplication::translate("orq", "录制")}) {
+        recordButton->setText(caption);
+        recordButton->setMinimumWidth(std::max(recordButton->minimumWidth(), recordButton->sizeHint().width()));
+    }
     h->addWidget(recordButton);
     recordState = new QLabel(this);
     recordState->setObjectName(QStringLiteral("lbl_record"));
     holdSize(recordState, {QCoreApplication::translate("orq", "录制中\n%1").arg(QStringLiteral("99999.9 MB"))});
+    QSizePolicy keep = recordState->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    recordState->setSizePolicy(keep);
     recordState->setVisible(false);
     h->addWidget(recordState);
 

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRubberBand>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSpinBox>
 #include <QTime>
 #include <QTimer>
@@ -153,6 +155,9 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
     lg->setVerticalSpacing(0);
     for (int i = 0; i < WaveHistory::kCurves; ++i) {
         legendBox[i] = new QCheckBox(legend);
+        // A box takes its column's share and its text is shortened to it:
+        // values switched on never widen the window.
+        legendBox[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         lg->addWidget(legendBox[i], i / 10, i % 10);
         connect(legendBox[i], &QCheckBox::toggled, this, [this, i](bool on) {
             settings.visible[i] = on;
@@ -160,6 +165,7 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
             redraw();
         });
     }
+    legend->installEventFilter(this);
     v->addWidget(legend);
 
     scroll = new QScrollBar(Qt::Horizontal, this);
@@ -188,17 +194,18 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
     };
     valX = field(QStringLiteral("X:"), "val_x");
     valY = field(QStringLiteral("Y:"), "val_y");
-    auto button = [&](const QString& caption) {
+    auto button = [&](const QString& caption, const char* name) {
         auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
         bottom->addWidget(b);
         return b;
     };
-    valuesButton = button(QCoreApplication::translate("orq", "数值显示"));
-    saveButton = button(QCoreApplication::translate("orq", "保存"));
-    readButton = button(QCoreApplication::translate("orq", "读取"));
-    showAllButton = button(QCoreApplication::translate("orq", "全显"));
-    fullButton = button(QCoreApplication::translate("orq", "全屏"));
-    settingsButton = button(QCoreApplication::translate("orq", "设置"));
+    valuesButton = button(QCoreApplication::translate("orq", "数值显示"), "btn_wave_values");
+    saveButton = button(QCoreApplication::translate("orq", "保存"), "btn_wave_save");
+    readButton = button(QCoreApplication::translate("orq", "读取"), "btn_wave_read");
+    showAllButton = button(QCoreApplication::translate("orq", "全显"), "btn_wave_show_all");
+    fullButton = button(QCoreApplication::translate("orq", "全屏"), "btn_wave_full_screen");
+    settingsButton = button(QCoreApplication::translate("orq", "设置"), "btn_wave_settings");
     // The chart's points as a table, or the chart as a picture.
     auto* exportButton = new QToolButton(this);
     exportButton->setText(QCoreApplication::translate("orq", "导出"));
@@ -265,12 +272,25 @@ void WaveView::setTitles(const QStringList& titles) {
 
 void WaveView::updateLegend() {
     for (int i = 0; i < WaveHistory::kCurves; ++i) {
-        QString text = titles_.value(i);
-        const WaveCurve& c = history.curve[i];
-        if (legendValues_) text += QStringLiteral("  ") + (c.empty() ? QStringLiteral("-") : QString::number(c.y(c.size() - 1), 'g', 7));
-        if (legendBox[i]->text() != text) legendBox[i]->setText(text);
+        QCheckBox* box = legendBox[i];
         const QString style = QStringLiteral("color: %1; font: bold 9pt \"Verdana\";").arg(fromBgr(settings.color[i]).name());
-        if (legendBox[i]->styleSheet() != style) legendBox[i]->setStyleSheet(style);
+        if (box->styleSheet() != style) {
+            box->setStyleSheet(style);
+            box->ensurePolished();
+        }
+        const QString title = titles_.value(i);
+        const WaveCurve& c = history.curve[i];
+        const QString value = legendValues_ ? QStringLiteral("  ") + (c.empty() ? QStringLiteral("-") : QString::number(c.y(c.size() - 1), 'g', 7))
+                                            : QString();
+        // The value whole, the title shortened to what is left of the box
+        // beside its indicator; the tooltip holds all.
+        const QFontMetrics fm(box->font());
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        const int room = box->width() - box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).left() - 2;
+        const QString text = fm.elidedText(title, Qt::ElideRight, std::max(0, room - fm.horizontalAdvance(value))) + value;
+        if (box->text() != text) box->setText(text);
+        if (box->toolTip() != title + value) box->setToolTip(title + value);
     }
 }
 
@@ -513,6 +533,7 @@ bool WaveView::eventFilter(QObject* o, QEvent* e) {
         setTextIfChanged(valY, numberText(0, 2));
     }
     if (o == plot && e->type() == QEvent::Resize) redraw();
+    if (o == legend && e->type() == QEvent::Resize) updateLegend();
     if (o == plot && e->type() == QEvent::Show && stale_) {
         stale_ = false;
         redraw();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "number_text.h"
@@ -139,17 +140,25 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.drawLine(c + QPointF(r * 0.15, 0), c + QPointF(r * 0.45, 0));
     p.drawPoint(c);
 
-    // Course tape under the window.
+    // Course tape under the window, between the two read-outs below it
+    // (their widest texts), so that neither covers its ticks.
+    const double tilt = std::sqrt(roll_ * roll_ + pitch_ * pitch_);
+    const QString yawText = QStringLiteral("YAW ") + readout(course_), devText = QStringLiteral("Dev. ") + readout(tilt);
+    const QFontMetricsF fm(f);
+    const double readoutWidth = std::max({fm.horizontalAdvance(QStringLiteral("YAW -888.88")), fm.horizontalAdvance(yawText),
+                                          fm.horizontalAdvance(QStringLiteral("Dev. 888.88")), fm.horizontalAdvance(devText)});
+    const double tapeHalf = std::max(s * 0.08, std::min(r, c.x() - 4 - readoutWidth - 6));
     const double tapeY = c.y() + r + s * 0.02;
     const double tapeH = s * 0.055;
     p.setPen(QColor(0xD8, 0xDE, 0xE9));
     p.setBrush(Qt::NoBrush);
-    const QRectF tape(c.x() - r, tapeY, 2 * r, tapeH);
+    const QRectF tape(c.x() - tapeHalf, tapeY, 2 * tapeHalf, tapeH);
     p.save();
     p.setClipRect(tape);
     const double pxPerCourse = 2 * r / 90.0;
-    const int first = static_cast<int>(std::floor((course_ - 45) / 5.0)) * 5;
-    for (int d = first; d <= course_ + 45; d += 5) {
+    const double halfSpan = tapeHalf / pxPerCourse;
+    const int first = static_cast<int>(std::floor((course_ - halfSpan) / 5.0)) * 5;
+    for (int d = first; d <= course_ + halfSpan; d += 5) {
         const double x = c.x() + (d - course_) * pxPerCourse;
         p.drawLine(QPointF(x, tapeY), QPointF(x, tapeY + (d % 10 == 0 ? tapeH * 0.4 : tapeH * 0.2)));
         if (d % 30 == 0) {
@@ -164,15 +173,12 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
 
     // Read-outs in the corners.
     p.setPen(QColor(0xD8, 0xDE, 0xE9));
-    const double tilt = std::sqrt(roll_ * roll_ + pitch_ * pitch_);
-    const double bw = s * 0.3, bh = s * 0.06;
+    const double bw = std::max(s * 0.3, readoutWidth), bh = s * 0.06;
     p.drawText(QRectF(4, 2, bw, bh), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ROL ") + readout(roll_));
     p.drawText(QRectF(width() - bw - 4, 2, bw, bh), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("PIT ") + readout(pitch_));
-    p.drawText(QRectF(4, height() - bh - 2, bw, bh), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("YAW ") + readout(course_));
-    p.drawText(QRectF(width() - bw - 4, height() - bh - 2, bw, bh), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Dev. ") + readout(tilt));
+    p.drawText(QRectF(4, height() - bh - 2, bw, bh), Qt::AlignLeft | Qt::AlignVCenter, yawText);
+    p.drawText(QRectF(width() - bw - 4, height() - bh - 2, bw, bh), Qt::AlignRight | Qt::AlignVCenter, devText);
 }
 
 AltitudeScale::AltitudeScale(QWidget* parent) : Instrument(parent) { setMinimumWidth(56); }

@@ -82,6 +82,8 @@ public:
     void setPercent(int p);
     int percent() const { return percent_; }
     QSize sizeHint() const override { return {120, 14}; }
+    // Narrower than this, a bar reads as nothing at all.
+    QSize minimumSizeHint() const override { return {36, 10}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -292,6 +292,26 @@ void TerminalView::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) relayout();
 }
 
+bool TerminalView::isControlPicture(QChar c) { return c.unicode() >= 0x2400 && c.unicode() <= 0x2421; }
+
+void TerminalView::drawControlPicture(QPainter& p, QChar c, int x, int top) const {
+    // The text holds a control byte as its Unicode picture (␀, ␛, ␡), which
+    // the usual fonts have no glyph for: its cell shows the byte's two hex
+    // digits, small, in a frame.
+    const int byte = c.unicode() == 0x2421 ? 0x7F : c.unicode() - 0x2400;
+    const QRect cell(x, top + 2, cellW_ - 1, lineH_ - 4);
+    p.save();
+    QFont small = p.font();
+    small.setPixelSize(std::max(6, std::min(lineH_ * 2 / 5, cellW_ * 3 / 4)));
+    p.setFont(small);
+    QColor ink = p.pen().color();
+    ink.setAlphaF(0.6f);
+    p.setPen(ink);
+    p.drawRect(cell);
+    p.drawText(cell, Qt::AlignCenter, QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper());
+    p.restore();
+}
+
 void TerminalView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const QPalette& pal = palette();
@@ -322,11 +342,19 @@ void TerminalView::paintEvent(QPaintEvent*) {
             p.fillRect(QRect(x0, top, x1 - x0, lineH_), pal.highlight());
         }
         p.setPen(pal.color(QPalette::Text));
-        if (l.narrow && fixedPitch_) {
-            p.drawText(QPointF(kMargin, top + ascent_), buf_.mid(a - base_, b - a));
+        const QStringView row = QStringView(buf_).mid(a - base_, b - a);
+        const bool pictures = std::any_of(row.begin(), row.end(), isControlPicture);
+        if (l.narrow && fixedPitch_ && !pictures) {
+            p.drawText(QPointF(kMargin, top + ascent_), row.toString());
         } else if (l.narrow) {
-            for (qint64 i = a; i < b; ++i)
-                p.drawText(QPointF(kMargin + static_cast<int>(i - a) * cellW_, top + ascent_), QString(buf_[i - base_]));
+            for (qint64 i = a; i < b; ++i) {
+                const QChar c = buf_[i - base_];
+                const int x = kMargin + static_cast<int>(i - a) * cellW_;
+                if (isControlPicture(c))
+                    drawControlPicture(p, c, x, top);
+                else
+                    p.drawText(QPointF(x, top + ascent_), QString(c));
+            }
         } else {
             qint64 cell = 0;
             for (qint64 i = l.start; i < a; ++i) cell += cellWidth(buf_[i - base_]);
@@ -338,7 +366,10 @@ void TerminalView::paintEvent(QPaintEvent*) {
                     ++i;
                     continue;
                 }
-                p.drawText(QPointF(kMargin + (cell - rowStartCell) * cellW_, top + ascent_), QString(c));
+                if (isControlPicture(c))
+                    drawControlPicture(p, c, kMargin + static_cast<int>(cell - rowStartCell) * cellW_, top);
+                else
+                    p.drawText(QPointF(kMargin + (cell - rowStartCell) * cellW_, top + ascent_), QString(c));
                 cell += cellWidth(c);
             }
         }

@@ -10,6 +10,8 @@
 
 #include <deque>
 
+class QPainter;
+
 namespace orq {
 
 class TerminalView : public QAbstractScrollArea {
@@ -49,6 +51,8 @@ signals:
     void scrolledOut(quint64 totalBytes);
 
 protected:
+    static bool isControlPicture(QChar c);
+    void drawControlPicture(QPainter& p, QChar c, int x, int top) const;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;

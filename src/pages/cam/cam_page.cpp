@@ -60,7 +60,9 @@ void MarkerView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(0x11, 0x15, 0x1c));
-    const double side = std::min(width(), height()) - 20;
+    // A cell's room round the field: the marker, a cell long, is whole at
+    // any edge.
+    const double side = std::min(width(), height()) * 10.0 / 12.0;
     const QPointF origin((width() - side) / 2, (height() - side) / 2);
     const double unit = side / 10;
     p.setPen(QPen(QColor(0x34, 0x3b, 0x48), 1));

@@ -4,12 +4,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -129,7 +131,11 @@ FrameDecoderPage::FrameDecoderPage(Station& st, QWidget* parent) : Page(st, pare
     dv->addStretch(1);
     valuePane = new TerminalView(containers);
     valuePane->setObjectName(QStringLiteral("edt_datashow"));
-    valuePane->setMinimumWidth(140);
+    // Wide enough for the longest value a slot shows ("-1.23456789012345E-10")
+    // on one line: a wrapped tail would read as another value.
+    valuePane->ensurePolished();
+    valuePane->setMinimumWidth(QFontMetrics(valuePane->font()).horizontalAdvance(QString(24, QLatin1Char('8'))) +
+                               valuePane->verticalScrollBar()->sizeHint().width() + 2 * valuePane->frameWidth() + 8);
     ch->addWidget(valuePane, 1);
     lv->addWidget(containers, 2);
 

@@ -1,6 +1,7 @@
 #include "mavlink_page.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,7 +32,6 @@ MavlinkPage::MavlinkPage(Station& st, QWidget* parent) : Page(st, parent) {
     counts->setToolTip(QCoreApplication::translate("orq", "在“程序设置”中打开“MavLink”开关后，地面站在接收数据中查找光流传感器的MAVLink 1/2消息"
                                       "（HEARTBEAT、OPTICAL_FLOW、OPTICAL_FLOW_RAD），逐条校验CRC"));
     v->addWidget(counts);
-    v->addStretch(1);
 
     grid = new QTableWidget(10, 100, this);
     grid->setObjectName(QStringLiteral("RzStringGrid_mavdata"));
@@ -42,11 +42,22 @@ MavlinkPage::MavlinkPage(Station& st, QWidget* parent) : Page(st, parent) {
     grid->setMinimumHeight(10 * grid->verticalHeader()->defaultSectionSize() + 20);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 100; ++c) grid->setItem(r, c, new QTableWidgetItem);
+    // The two messages' names and values fill four columns, each as wide as
+    // its longest text (a value of 15 significant digits whole); the
+    // columns nothing fills are not drawn.
+    const QFontMetrics fm(grid->font());
+    const int nameWidth = fm.horizontalAdvance(QStringLiteral("time_delta_distance_us")) + 16;
+    const int valueWidth = fm.horizontalAdvance(QStringLiteral("-1.23456789012345e-10")) + 16;
+    for (int c = 0; c < 100; ++c) {
+        grid->setColumnHidden(c, c >= 4);
+        grid->setColumnWidth(c, c % 2 == 0 ? nameWidth : valueWidth);
+    }
     // A selected cell's text is the grid's hint: long values can be read whole.
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
         if (QTableWidgetItem* it = grid->item(r, c)) grid->setToolTip(it->text());
     });
     v->addWidget(grid);
+    v->addStretch(1);
 
     timer.setObjectName(QStringLiteral("tmr_mavlink"));
     timer.setInterval(100);
@@ -80,7 +91,10 @@ void MavlinkPage::show() {
     visitFields(m.MAV_DATA_optical_flow_rad, [&](const char* name, auto value) {
         put(std::string(name) == "time_usec" ? "flow_rad_time_usec" : name, value);
     });
-    signal->setValue(m.signalPercent());
+    // Before the first message there is no signal to speak of, not a full one.
+    const bool heard = m.messages > 0;
+    signal->setValue(heard ? m.signalPercent() : 0);
+    signal->setFormat(heard ? QStringLiteral("%p%") : QCoreApplication::translate("orq", "无数据"));
     setTextIfChanged(counts, QCoreApplication::translate("orq", "消息 %1（MAVLink 2：%2）  OPTICAL_FLOW %3  OPTICAL_FLOW_RAD %4  HEARTBEAT %5  "
                                             "CRC错误 %6  其他消息 %7  最后序号 %8")
                                  .arg(m.messages)

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orq {
 
 NoticeWindow::NoticeWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
@@ -21,6 +23,11 @@ NoticeWindow::NoticeWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
         "<b>5. 讨论群：暂无。</b>"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(l);
+    // As wide as it always was, as tall as the text in the window's
+    // language needs (the English one takes another line).
+    l->ensurePolished();
+    const QMargins m = lay->contentsMargins();
+    resize(width(), std::max(height(), l->heightForWidth(width() - m.left() - m.right()) + m.top() + m.bottom()));
     const QRect pg = parent ? parent->geometry() : QRect();
     if (pg.isValid()) move(pg.center() - rect().center());
 }

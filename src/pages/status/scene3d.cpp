@@ -86,6 +86,8 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignCenter);
     message_->setObjectName(QStringLiteral("scene3d_unavailable"));
+    // Room for the reason in three lines, however small the window.
+    message_->setMinimumHeight(message_->fontMetrics().lineSpacing() * 3 + 4);
     lay->addWidget(message_);
 }
 

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -27,7 +29,7 @@
 namespace orq {
 
 ORQ_PAGE_ROW(status) = {QT_TRANSLATE_NOOP("orq", "飞控状态"), nullptr, "TabSheet_state", "HELP_STATE", 50, makePage<StatusPage>,
-                        &Scene3DView::prepareApplication};
+                        &Scene3DView::prepareApplication, false};
 
 namespace {
 
@@ -78,12 +80,22 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
     top->setSizes({560, 440});
     v->addWidget(top, 1);
 
-    auto* strip = new QHBoxLayout;
-    v->addLayout(strip);
+    // The read-outs scroll sideways where the window is narrower than they
+    // are (the log panel open on a small screen); they are never squeezed.
+    auto* stripArea = new QScrollArea(this);
+    stripArea->setObjectName(QStringLiteral("status_readouts"));
+    stripArea->setFrameShape(QFrame::NoFrame);
+    stripArea->setWidgetResizable(true);
+    stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* stripHost = new QWidget(stripArea);
+    auto* strip = new QHBoxLayout(stripHost);
+    strip->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(stripArea);
 
     // The strip of five groups, left to right; first the flight state.
     auto* g1 = new QGroupBox(QCoreApplication::translate("orq", "飞控状态"), this);
     auto* l1 = new QGridLayout(g1);
+    l1->setHorizontalSpacing(14);  // "Unknown" and "Locked" side by side stay two words
     flightMode = big(g1, "RzLabel_flymodel");
     armed = big(g1, "RzLabel_armed");
     gpsState = big(g1, "lbl_gps_state");
@@ -175,10 +187,12 @@ StatusPage::StatusPage(Station& st, QWidget* parent) : Page(st, parent), rec_(st
     for (int i = 0; i < 7; ++i) {
         l5->addWidget(new QLabel(QCoreApplication::translate("orq", gpsNames[i]), g5), i, 0);
         *gps[i] = field(QString::fromLatin1(gpsInitial[i]), g5);
-        (*gps[i])->setMinimumWidth(i < 2 ? 150 : 80);
+        (*gps[i])->setMinimumWidth(i < 2 ? 110 : 80);  // "-113.9361695" at 7 decimals
         l5->addWidget(*gps[i], i, 1);
     }
     strip->addWidget(g5, 3);
+    stripArea->setWidget(stripHost);
+    stripArea->setMinimumHeight(stripHost->minimumSizeHint().height() + stripArea->horizontalScrollBar()->sizeHint().height());
 
     tim_ui.setInterval(50);
     connect(&tim_ui, &QTimer::timeout, this, [this] { refreshTick(); });
@@ -276,8 +290,9 @@ void StatusPage::refreshTick() {
     setText(current, f2(rec_.PLANE_CURRENT));
     // GPS, and the fix state the layout always had room for.
     const T_Gps_Data& g = rec_.Gps_Data;
-    setText(gpsLng, numberText(g.Lng, 14));
-    setText(gpsLat, numberText(g.Lat, 14));
+    // The decimals a GPS gives (1e-7 degrees, about a centimetre).
+    setText(gpsLng, numberText(g.Lng, 7));
+    setText(gpsLat, numberText(g.Lat, 7));
     setText(gpsSpd, f2(g.Spd));
     setText(gpsAlt, f2(g.Alt));
     setText(gpsYaw, f2(g.Yaw));

@@ -168,7 +168,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     rxHex->setObjectName(QStringLiteral("rdb_commrx1hex"));
     rxChr = new QRadioButton(QCoreApplication::translate("orq", "CHR格式"), rx);
     rxChr->setObjectName(QStringLiteral("rdb_commrx1chr"));
-    rxChr->setToolTip(QCoreApplication::translate("orq", "按UTF-8显示；控制字符显示为对应的符号（如 ␀ 表示0x00），无效字节显示为 �"));
+    rxChr->setToolTip(QCoreApplication::translate("orq", "按UTF-8显示；控制字符显示为框内的两位十六进制值（如 00 表示0x00），无效字节显示为 �"));
     rxHex->setChecked(true);
     alwaysShow = new QCheckBox(QCoreApplication::translate("orq", "始终收码显示"), rx);
     alwaysShow->setObjectName(QStringLiteral("chk_rx1_on"));

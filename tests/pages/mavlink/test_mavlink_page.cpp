@@ -7,6 +7,7 @@
 
 #include "mavlink_page.h"
 #include "sim_process.h"
+#include "fit_check.h"
 #include "page_alone.h"
 
 using namespace orq;
@@ -14,6 +15,9 @@ using namespace orq::test;
 
 TEST(MavlinkPage, ShowsTheSimulatedFlowSensor) {
     PageAlone<MavlinkPage> m;
+    // Nothing heard yet: no signal, said as such.
+    EXPECT_EQ(m.page.signal->value(), 0);
+    EXPECT_EQ(m.page.signal->text(), "无数据");
     SimProcess sim({"--mavlink", "2"});
     LinkSettings s;
     s.port = QString::fromStdString(sim.path());
@@ -31,6 +35,10 @@ TEST(MavlinkPage, ShowsTheSimulatedFlowSensor) {
     EXPECT_EQ(m.station.mavlinkMonitor().crcErrors, 0u);
     EXPECT_EQ(m.station.mavlinkMonitor().messagesV2, m.station.mavlinkMonitor().messages);
     EXPECT_GT(m.page.signal->value(), 50);
+    EXPECT_TRUE(m.page.signal->text().endsWith('%')) << m.page.signal->text().toStdString();
+    // Every value whole in its column, no empty columns drawn.
+    EXPECT_TRUE(misfits(&m.page).isEmpty()) << misfits(&m.page).join('\n').toStdString();
+    EXPECT_TRUE(m.page.grid->isColumnHidden(4));
     EXPECT_TRUE(m.page.counts->text().contains("CRC错误 0"));
     // The timed waveform's flow channels read the same values.
     EXPECT_EQ(m.station.opticalFlow().time_usec, m.station.mavlinkMonitor().MAV_DATA_optical_flow.time_usec);

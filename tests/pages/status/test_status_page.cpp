@@ -187,8 +187,8 @@ TEST(StatusPage, RefreshTickShowsTheDecodedRecord) {
     EXPECT_EQ(p.voltage->text(), "11" + dot + "10");
     EXPECT_EQ(p.current->text(), "2" + dot + "50");
     EXPECT_EQ(p.speed[0]->text(), "0" + dot + "00");
-    EXPECT_EQ(p.gpsLat->text(), "12" + dot + "34567890000000");
-    EXPECT_EQ(p.gpsLng->text(), "113" + dot + "93779840000001");
+    EXPECT_EQ(p.gpsLat->text(), "12" + dot + "3456789");
+    EXPECT_EQ(p.gpsLng->text(), "113" + dot + "9377984");
     EXPECT_EQ(p.gpsAlt->text(), "50" + dot + "00");
     EXPECT_EQ(p.gpsYaw->text(), "300" + dot + "00");
     EXPECT_EQ(p.gpsSpd->text(), "2" + dot + "30");

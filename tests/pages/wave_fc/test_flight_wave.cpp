@@ -21,6 +21,7 @@
 #include "frames.h"
 #include "wave_settings_dialog.h"
 #include "wave_view.h"
+#include "fit_check.h"
 #include "page_alone.h"
 #include "senser_frame.h"
 
@@ -168,7 +169,11 @@ TEST(FlightWave, ZoomUndoShowAllLegendMarksAndReadOut) {
     QTest::mouseDClick(&s.plot(), Qt::LeftButton, {}, area.center());
     EXPECT_TRUE(s.view().legendVisible());
     QTest::mouseClick(s.view().valuesButton, Qt::LeftButton);
-    EXPECT_TRUE(s.view().legendBox[0]->text().startsWith("ACC_X  499")) << s.view().legendBox[0]->text().toStdString();
+    // The value whole; the title shortened where the column is narrow, whole
+    // in the tooltip; the window keeps its width.
+    EXPECT_TRUE(s.view().legendBox[0]->toolTip().startsWith("ACC_X  499")) << s.view().legendBox[0]->toolTip().toStdString();
+    EXPECT_TRUE(s.view().legendBox[0]->text().contains("  499")) << s.view().legendBox[0]->text().toStdString();
+    EXPECT_TRUE(misfits(&s.page).isEmpty()) << misfits(&s.page).join('\n').toStdString();
 
     // Ctrl+click on a curve labels its points; again takes them off.
     const WaveCurve& acc = s.view().history.curve[0];
