@@ -31,11 +31,11 @@
         <location filename="../src/app/main_window.cpp" line="+112"/>
         <location line="+85"/>
         <location filename="../src/app/status_bar.cpp" line="+192"/>
-        <location filename="../src/page/page.cpp" line="+24"/>
-        <location filename="../src/pages/firmware/firmware_page.cpp" line="+47"/>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+176"/>
-        <location line="+6"/>
-        <location filename="../src/wavechart/wave_view.cpp" line="+628"/>
+        <location filename="../src/page/page.cpp" line="+27"/>
+        <location filename="../src/pages/firmware/firmware_page.cpp" line="+48"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+186"/>
+        <location line="+10"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+101"/>
         <source>ORQzu地面站</source>
         <translation>ORQzu Ground Station</translation>
     </message>
@@ -119,7 +119,7 @@
     <message>
         <location filename="../src/app/page_table.cpp" line="+4"/>
         <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+0"/>
-        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+21"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+24"/>
         <source>数据波形</source>
         <translation>Waveforms</translation>
     </message>
@@ -129,7 +129,7 @@
         <translation>Timed waveform</translation>
     </message>
     <message>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="-149"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="-161"/>
         <source>飞控设置</source>
         <translation>FC settings</translation>
     </message>
@@ -186,7 +186,7 @@
         <translation>Demo mode: connected to the built-in simulated flight controller </translation>
     </message>
     <message>
-        <location filename="../src/station/station.cpp" line="+90"/>
+        <location filename="../src/station/station.cpp" line="+92"/>
         <source>设置文件未能读取，使用默认设置：%1</source>
         <translation>Settings file could not be read, using the defaults: %1</translation>
     </message>
@@ -196,7 +196,32 @@
         <translation>Cannot save the settings file %1: %2</translation>
     </message>
     <message>
-        <location line="+153"/>
+        <location line="+123"/>
+        <source>未发送%1：连接未打开</source>
+        <translation>Nothing sent (%1): the link is closed</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>已发送%1</source>
+        <translation>Sent %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>未连接飞控：连接未打开</source>
+        <translation>Not connected to the flight controller: the link is closed</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Bootloader已应答，可以写入固件</source>
+        <translation>The bootloader answered: the firmware can be written</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bootloader在%1秒内没有应答：请确认飞控已上电、链路正确，并重新连接</source>
+        <translation>The bootloader did not answer within %1 s: check that the flight controller is powered and the link is right, then connect again</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>没有能打开 %1 的程序。文件已写到：%2</source>
         <translation>No program on this system opens %1. The file was written to: %2</translation>
     </message>
@@ -301,7 +326,7 @@
     <message>
         <location line="+1"/>
         <location line="+106"/>
-        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+85"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+96"/>
         <source>暂停</source>
         <translation>Pause</translation>
     </message>
@@ -394,8 +419,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>移动窗口</source>
-        <translation>Move the window</translation>
+        <source>最小化窗口</source>
+        <translation>Minimise the window</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -603,7 +628,7 @@
     <message>
         <location line="+56"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+75"/>
-        <location line="+274"/>
+        <location line="+278"/>
         <location filename="../src/pages/status/status_logic.cpp" line="+23"/>
         <source>未知</source>
         <translation>Unknown</translation>
@@ -1233,12 +1258,12 @@
     <message>
         <location line="+53"/>
         <source>开始控制</source>
-        <translation>Start control</translation>
+        <translation>Control on</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>关闭控制</source>
-        <translation>Stop control</translation>
+        <translation>Control off</translation>
     </message>
     <message>
         <location filename="../src/pages/csv/csv_page.cpp" line="+10"/>
@@ -1263,12 +1288,12 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+73"/>
+        <location line="+69"/>
         <source>开始写入</source>
         <translation>Start writing</translation>
     </message>
     <message>
-        <location line="-70"/>
+        <location line="-66"/>
         <source>文件格式</source>
         <translation>File form</translation>
     </message>
@@ -1288,12 +1313,12 @@
         <translation>Plain CSV (the heading line alone, CR LF) for data tools</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+5"/>
         <source>数据选择</source>
         <translation>Data to record</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+56"/>
         <source>停止写入</source>
         <translation>Stop writing</translation>
     </message>
@@ -1407,7 +1432,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-376"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-380"/>
         <source>连接方式</source>
         <translation>Link kind</translation>
     </message>
@@ -1433,12 +1458,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+127"/>
+        <location line="+154"/>
         <source>适用硬件名称：</source>
         <translation>For hardware: </translation>
     </message>
     <message>
-        <location line="-126"/>
+        <location line="-153"/>
         <source>适用硬件版本：</source>
         <translation>For hardware version: </translation>
     </message>
@@ -1449,12 +1474,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+136"/>
+        <location line="+164"/>
         <source>固件大小：</source>
         <translation>Firmware size: </translation>
     </message>
     <message>
-        <location line="-135"/>
+        <location line="-163"/>
         <source>地址：</source>
         <translation>Address: </translation>
     </message>
@@ -1541,7 +1566,7 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+377"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+381"/>
         <source>硬件版本：V</source>
         <translation>Hardware version: V</translation>
     </message>
@@ -1552,18 +1577,23 @@
         <translation>Software version: V</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+9"/>
+        <location line="+18"/>
+        <source>正在读取固件文件……</source>
+        <translation>Reading the firmware file...</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+10"/>
         <source>无法载入 %1：%2</source>
         <translation>Cannot load %1: %2</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>固件名称：</source>
         <translation>Firmware name: </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>适用硬件版本：V</source>
         <translation>For hardware version: V</translation>
     </message>
@@ -1598,7 +1628,22 @@
         <translation>Address: none (the file has none)</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+2"/>
+        <source>已载入固件 %1（%2 字节）</source>
+        <translation>Firmware %1 loaded (%2 bytes)</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>请先打开与飞控的连接，再写入固件</source>
+        <translation>Open the link to the flight controller first, then write the firmware</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>固件升级失败：%1</source>
+        <translation>The firmware update failed: %1</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>找不到烧写程序 OpenOCD（%1）。
 
 请安装 Debian 软件包 openocd，或在“烧写工具设置”中填写 openocd 的完整路径。</source>
@@ -1766,7 +1811,7 @@ Install SEGGER&apos;s J-Link package (it provides JLinkExe), or give the full pa
         <translation>Buttons</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+45"/>
         <source>摇杆：不可用（SDL未能启动）</source>
         <translation>Joystick: not available (SDL could not start)</translation>
     </message>
@@ -1927,7 +1972,12 @@ Install SEGGER&apos;s J-Link package (it provides JLinkExe), or give the full pa
         <translation>Barometer calibration</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+9"/>
+        <source>“%1”命令</source>
+        <translation>the &quot;%1&quot; command</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <location filename="../src/pages/status/status_page.cpp" line="-75"/>
         <source>飞行模式</source>
         <translation>Flight mode</translation>
@@ -1964,7 +2014,22 @@ Install SEGGER&apos;s J-Link package (it provides JLinkExe), or give the full pa
         <translation>Read from FC</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+10"/>
+        <source>读取PID命令</source>
+        <translation>the read-PID command</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>18组PID已保存到 %1</source>
+        <translation>The 18 PID groups were saved to %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>已从 %1 载入18组PID（还未写入飞控，按“写入飞控”写入）</source>
+        <translation>The 18 PID groups were loaded from %1 (not yet written to the flight controller: press &quot;Write to FC&quot;)</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>飞控中现在的18组PID值将被出厂默认值替换，不能撤销。需要保留的话，请先“读取飞控”并“保存到文件”。
 
 确定恢复默认值？</source>
@@ -1973,13 +2038,18 @@ Install SEGGER&apos;s J-Link package (it provides JLinkExe), or give the full pa
 Restore the defaults?</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
+        <source>恢复默认PID命令</source>
+        <translation>the restore-defaults command</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>已请求飞控恢复默认PID，并读回飞控中的值</source>
         <translation>Asked the flight controller to restore its default PID values, and read back what it now holds</translation>
     </message>
     <message>
-        <location line="-178"/>
-        <location line="+116"/>
+        <location line="-191"/>
+        <location line="+119"/>
         <source>恢复默认值</source>
         <translation>Restore defaults</translation>
     </message>
@@ -2009,13 +2079,13 @@ Restore the defaults?</translation>
         <translation>Cannot write %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+98"/>
+        <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+108"/>
         <source>%1 不是有效的PID文件，%2</source>
         <translation>%1 is not a valid PID file, %2</translation>
     </message>
     <message>
         <location filename="../src/pages/settings/notice_window.cpp" line="+13"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-238"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-242"/>
         <source>特别提醒</source>
         <translation>Please note</translation>
     </message>
@@ -2170,9 +2240,14 @@ Restore the defaults?</translation>
         <translation>Takes effect when the station starts again</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>界面语言将在重新启动地面站后切换为%1</source>
         <translation>The language changes to %1 when the station starts again</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>界面语言选择为“%1”，与现在的界面语言相同</source>
+        <translation>Language &quot;%1&quot; chosen: the window already speaks it</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -2557,7 +2632,7 @@ Restore the defaults?</translation>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+18"/>
+        <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+19"/>
         <source>飞控数据</source>
         <translation>FC data</translation>
     </message>
@@ -2572,13 +2647,13 @@ Restore the defaults?</translation>
         <translation>Off</translation>
     </message>
     <message>
-        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="-52"/>
-        <location line="+58"/>
+        <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="-58"/>
+        <location line="+64"/>
         <source>开始</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="-56"/>
+        <location line="-62"/>
         <source>点击切换波形绘制开关</source>
         <translation>Click to switch plotting on or off</translation>
     </message>
@@ -2710,7 +2785,7 @@ Restore the defaults?</translation>
         <translation>&quot;LineWith&quot; must be a whole number from 1 to 20, not &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/wavechart/wave_view.cpp" line="-425"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+108"/>
         <source>数值显示</source>
         <translation>Values</translation>
     </message>
@@ -2741,23 +2816,33 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>回到最新 ▶|</source>
+        <translation>Newest ▶|</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>波形没有跟随最新数据；点击或按End键回到最新数据并继续跟随</source>
+        <translation>The chart is not following the newest data; click or press End to go back to it and follow again</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>导出</source>
         <translation>Export</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+433"/>
+        <location line="+484"/>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
     </message>
     <message>
-        <location line="-432"/>
-        <location line="+440"/>
+        <location line="-483"/>
+        <location line="+506"/>
         <source>导出图片</source>
         <translation>Export image</translation>
     </message>
     <message>
-        <location line="-434"/>
+        <location line="-500"/>
         <source>页宽</source>
         <translation>Page width</translation>
     </message>
@@ -2767,9 +2852,14 @@ Restore the defaults?</translation>
         <translation>Samples on one page; Enter applies</translation>
     </message>
     <message>
-        <location line="+219"/>
+        <location line="+226"/>
         <source>ORQzu地面站--波形</source>
         <translation>ORQzu Ground Station - waveform</translation>
+    </message>
+    <message>
+        <location line="+274"/>
+        <source>波形图片已导出到 %1</source>
+        <translation>Chart picture exported to %1</translation>
     </message>
     <message>
         <location filename="../src/i18n/errors.cpp" line="+8"/>
@@ -2777,7 +2867,7 @@ Restore the defaults?</translation>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location filename="../src/wavechart/wave_view.cpp" line="+180"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="-83"/>
         <source>无法写入图片 %1</source>
         <translation>Cannot write the image %1</translation>
     </message>
@@ -2787,27 +2877,57 @@ Restore the defaults?</translation>
         <translation>Save waveform</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
+        <source>正在保存波形……</source>
+        <translation>Saving the chart...</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>波形已保存到 %1</source>
+        <translation>Chart saved to %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>波形未能保存：</source>
         <translation>The waveform was not saved: </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>读取波形</source>
         <translation>Open waveform</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+9"/>
+        <source>正在读取波形……</source>
+        <translation>Reading the chart...</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>波形文件未能读取，波形保持不变：</source>
         <translation>The waveform file could not be read; the chart is unchanged: </translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+4"/>
+        <source>已读取波形文件 %1</source>
+        <translation>Chart file %1 read</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>正在导出CSV……</source>
+        <translation>Exporting CSV...</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>波形数据已导出到 %1</source>
+        <translation>Chart data exported to %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>CSV未能导出：</source>
         <translation>CSV not exported: </translation>
     </message>
     <message>
-        <location filename="../src/widgets/widgets.cpp" line="+165"/>
+        <location filename="../src/widgets/widgets.cpp" line="+190"/>
         <source>ORQ广告条</source>
         <translation>ORQ banner</translation>
     </message>

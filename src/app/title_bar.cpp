@@ -41,7 +41,7 @@ TitleBar::TitleBar(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     auto* move = button(QStringLiteral("✥"), QCoreApplication::translate("orq", "拖动移动窗口"), "btn_move");
     move->installEventFilter(this);
     auto* max = button(QStringLiteral("□"), QCoreApplication::translate("orq", "最大化"), "btn_max");
-    auto* min = button(QStringLiteral("—"), QCoreApplication::translate("orq", "移动窗口"), "btn_min");
+    auto* min = button(QStringLiteral("—"), QCoreApplication::translate("orq", "最小化窗口"), "btn_min");
     auto* close = button(QStringLiteral("✕"), QCoreApplication::translate("orq", "关闭程序"), "btn_close");
     connect(max, &QToolButton::clicked, this, &TitleBar::maximiseRequested);
     connect(min, &QToolButton::clicked, this, &TitleBar::minimiseRequested);

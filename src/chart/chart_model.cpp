@@ -25,6 +25,11 @@ bool ChartModel::read(const std::string& path, ChartFileContent* content, std::s
     return true;
 }
 
+void ChartModel::take(WaveHistory&& read) {
+    history = std::move(read);
+    xcount_ = history.maxX();
+}
+
 bool writeChartCsv(const std::string& path, const WaveHistory& history, const std::vector<std::string>& titles,
                    std::string* error) {
     FileWriter out;

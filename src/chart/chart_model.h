@@ -35,6 +35,9 @@ public:
     // changes and `error` says why. The counter goes on after the loaded
     // points.
     bool read(const std::string& path, ChartFileContent* content, std::string* error);
+    // Curves read elsewhere (a chart file read off the window's thread) in
+    // place of the chart's; the counter goes on after them.
+    void take(WaveHistory&& read);
 
 private:
     int64_t xcount_ = 0;

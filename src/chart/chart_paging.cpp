@@ -38,6 +38,14 @@ void ChartPaging::userScroll(int64_t pos) {
     follow = scrollPos >= scrollMax - pagenum;
 }
 
+void ChartPaging::resumeFollowing(int64_t xcnt) {
+    follow = true;
+    setScrollMax(xcnt - pagenum);
+    setScrollPos(scrollMax);
+    // Already at the end, the range still becomes the newest page.
+    applyScrollPos();
+}
+
 void ChartPaging::changePageWidth(int64_t width, int64_t xcnt) {
     pagenum = width;
     if (pagenum < xcnt) {

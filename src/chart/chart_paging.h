@@ -29,6 +29,9 @@ struct ChartPaging {
     // The user moved the scroll bar: following stops more than a page from
     // the end and resumes near it.
     void userScroll(int64_t pos);
+    // Back to the newest page, following again ("回到最新", the End key, a
+    // waveform mode chosen again).
+    void resumeFollowing(int64_t xcnt);
     // Enter in the page-width field (and after the settings are read or set).
     void changePageWidth(int64_t width, int64_t xcnt);
     // A rectangle zoom set the range; `maxX` is the largest x of any curve.

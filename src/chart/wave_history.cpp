@@ -5,6 +5,16 @@
 
 namespace orq {
 
+WaveCurve::WaveCurve(const WaveCurve& other) : levels_(other.levels_), nodeX_(other.nodeX_), size_(other.size_) {
+    blocks_.reserve(other.blocks_.size());
+    for (const auto& b : other.blocks_) blocks_.push_back(std::make_unique<Block>(*b));
+}
+
+WaveCurve& WaveCurve::operator=(const WaveCurve& other) {
+    if (this != &other) *this = WaveCurve(other);
+    return *this;
+}
+
 void WaveCurve::append(int64_t x, float y) {
     // The order is the store's contract; a point before the last one joins
     // it at the same x.

@@ -20,6 +20,14 @@ struct WavePoint {
 
 class WaveCurve {
 public:
+    WaveCurve() = default;
+    // A copy of every point (what a file written off the window's thread
+    // reads while the curve goes on growing).
+    WaveCurve(const WaveCurve& other);
+    WaveCurve& operator=(const WaveCurve& other);
+    WaveCurve(WaveCurve&&) noexcept = default;
+    WaveCurve& operator=(WaveCurve&&) noexcept = default;
+
     // x must not be smaller than the last point's x.
     void append(int64_t x, float y);
     void clear();

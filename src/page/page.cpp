@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "documents.h"
 #include "station.h"
 
 namespace orq {
@@ -19,8 +20,10 @@ void Page::setCurrentPage(bool current) {
 }
 
 void Page::openDocument(const QString& resource, const QString& fileName) {
+    // A help document has its English twin for the English window.
+    const QString shown = documentInLanguage(resource);
     QString error;
-    if (!station_.ExtractResAndRUN(resource, fileName, &error))
+    if (!station_.ExtractResAndRUN(shown, shown == resource ? fileName : documentFileName(shown), &error))
         QMessageBox::critical(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
 }
 

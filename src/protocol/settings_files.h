@@ -65,8 +65,14 @@ inline constexpr SettingKey kReplayFile{"REPLAY", "File", SettingKind::Text, ""}
 inline constexpr SettingKey kReplaySpeed{"REPLAY", "Speed", SettingKind::Integer, "0"};
 inline constexpr SettingKey kReconnect{"RECONNECT", "Enable", SettingKind::Bool, "1"};
 inline constexpr SettingKey kLanguage{"LANGUAGE", "Language", SettingKind::Text, "auto"};
-// The EXCEL page's file form: 0 the station's own, 1 plain CSV with LF, 2 with CR LF.
+// The EXCEL page: its file form (0 the station's own, 1 plain CSV with LF,
+// 2 with CR LF), the file the user chose (none: a fresh default name each
+// time), the ticked columns by name, the trigger and the timer's rate.
 inline constexpr SettingKey kCsvForm{"EXCEL", "Format", SettingKind::Integer, "0"};
+inline constexpr SettingKey kCsvPath{"EXCEL", "Path", SettingKind::Text, ""};
+inline constexpr SettingKey kCsvColumns{"EXCEL", "Columns", SettingKind::Text, ""};
+inline constexpr SettingKey kCsvTrigger{"EXCEL", "Trigger", SettingKind::Integer, "0"};
+inline constexpr SettingKey kCsvRate{"EXCEL", "Rate", SettingKind::Integer, "100"};
 }  // namespace main_set
 
 // --- PIDNAME.INI: the names of the 18 PID groups -------------------------
@@ -89,6 +95,8 @@ inline constexpr SettingKey kDrawAllPoints{"波形设置", "DrawAllPoints", Sett
 inline constexpr SettingKey kPageWidth{"波形设置", "WAVE_PAGENUM", SettingKind::Integer, "1500"};
 inline constexpr SettingKey kLineWidth{"波形设置", "LINE_WITH", SettingKind::Integer, "1"};
 inline constexpr SettingKey kDrawTime{"波形设置", "DRAW_TIME", SettingKind::Integer, "10"};  // the timed waveform's alone
+// The timed waveform's channel of each curve, by name ("Null": none).
+inline constexpr SettingKey kChannel{"波形设置%d", "Channel", SettingKind::Text, "Null", 20};
 }  // namespace wave_set
 
 // --- RX1SET.INI: the basic terminal --------------------------------------

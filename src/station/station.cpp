@@ -1,6 +1,7 @@
 #include "station.h"
 
 #include "pipes.h"
+#include "texts.h"
 #include "tools.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <memory>
 
 #include "commands.h"
 #include "documents.h"
@@ -219,6 +221,41 @@ void Station::setModel3d(int index) {
 void Station::SendCommand1(uint8_t command) { link_.LinkSend(buildCmd1(command)); }
 
 void Station::SendCommand2(uint8_t command) { link_.LinkSend(buildCmd2(command)); }
+
+bool Station::sendCommandSaid(const Bytes& frame, const QString& what) {
+    if (!link_.Link_OK) {
+        AddLog(QCoreApplication::translate("orq", "未发送%1：连接未打开").arg(what));
+        return false;
+    }
+    if (!link_.LinkSend(frame)) return false;
+    AddLog(QCoreApplication::translate("orq", "已发送%1").arg(what));
+    return true;
+}
+
+void Station::enterBootloader(int waitMs, std::function<void(bool)> answered) {
+    AddLog(QCoreApplication::translate("orq", text::kConnecting));
+    if (!link_.Link_OK) {
+        AddLog(QCoreApplication::translate("orq", "未连接飞控：连接未打开"));
+        if (answered) answered(false);
+        return;
+    }
+    // The bootloader acknowledges the enter frame with a CHECK frame.
+    rx_.ack.Event_GetCheck.reset();
+    const Bytes enter = buildIapEnter();
+    for (int i = 0; i < 12; ++i) link_.LinkSend(enter);
+    auto* watch = new QObject(this);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    connect(this, &Station::refreshTick, watch, [this, watch, since, waitMs, answered] {
+        const bool heard = rx_.ack.Event_GetCheck.isSet();
+        if (!heard && since->elapsed() < waitMs) return;
+        AddLog(heard ? QCoreApplication::translate("orq", "Bootloader已应答，可以写入固件")
+                     : QCoreApplication::translate("orq", "Bootloader在%1秒内没有应答：请确认飞控已上电、链路正确，并重新连接").arg(waitMs / 1000.0));
+        disconnect(this, &Station::refreshTick, watch, nullptr);
+        watch->deleteLater();
+        if (answered) answered(heard);
+    });
+}
 
 void Station::clearBuffers() {
     rx_.RX_BYTE_CNT = 0;

@@ -103,6 +103,14 @@ public:
     // Command frames sent once, without waiting for an answer.
     void SendCommand1(uint8_t command);
     void SendCommand2(uint8_t command);
+    // A command a button stands for (`what`, as the button says it): sent,
+    // and said in the log and the banner, or said not sent when the link is
+    // closed. A link that refused the bytes says so itself.
+    bool sendCommandSaid(const Bytes& frame, const QString& what);
+    // "连接下位机": asks the board into its bootloader (the enter frame,
+    // twelve times) and tells `answered` whether it acknowledged within
+    // `waitMs`; both are said in the log.
+    void enterBootloader(int waitMs, std::function<void(bool answered)> answered = {});
 
     // The serial ports the system lists now; a rescan tells portsChanged().
     QStringList ports() const { return ports_.ports(); }

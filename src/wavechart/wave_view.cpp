@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,7 +18,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRubberBand>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSpinBox>
@@ -31,6 +35,7 @@
 #include <qcustomplot.h>
 
 #include "errors.h"
+#include "background_work.h"
 #include "file_names.h"
 #include "file_io.h"
 #include "number_text.h"
@@ -93,6 +98,7 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
     askOpenName = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getOpenFileName(this, caption, QString(), filter);
     };
+    message = [this](const QString& text) { QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"), text); };
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
@@ -185,7 +191,7 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
     bottom->addLayout(toolRow);
     auto field = [&](const QString& caption, const char* name) {
         bottom->addWidget(new QLabel(caption, this));
-        auto* e = new QLineEdit(QStringLiteral("0"), this);
+        auto* e = new QLineEdit(numberText(0, 2), this);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
         e->setMaximumWidth(72);
@@ -206,6 +212,19 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
     showAllButton = button(QCoreApplication::translate("orq", "全显"), "btn_wave_show_all");
     fullButton = button(QCoreApplication::translate("orq", "全屏"), "btn_wave_full_screen");
     settingsButton = button(QCoreApplication::translate("orq", "设置"), "btn_wave_settings");
+    // Paged back, the chart says it no longer follows and offers the way
+    // back (the End key too).
+    followButton = button(QCoreApplication::translate("orq", "回到最新 ▶|"), "btn_wave_follow");
+    followButton->setToolTip(QCoreApplication::translate("orq", "波形没有跟随最新数据；点击或按End键回到最新数据并继续跟随"));
+    followButton->setStyleSheet(QStringLiteral("background-color: #ff8000; color: black;"));
+    QSizePolicy keep = followButton->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    followButton->setSizePolicy(keep);
+    followButton->hide();
+    connect(followButton, &QPushButton::clicked, this, &WaveView::resumeFollowing);
+    auto* end = new QShortcut(QKeySequence(Qt::Key_End), this);
+    end->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(end, &QShortcut::activated, this, &WaveView::resumeFollowing);
     // The chart's points as a table, or the chart as a picture.
     auto* exportButton = new QToolButton(this);
     exportButton->setText(QCoreApplication::translate("orq", "导出"));
@@ -301,6 +320,7 @@ void WaveView::syncScrollBar() {
     scroll->setValue(static_cast<int>(std::min<int64_t>(paging.scrollPos, INT32_MAX)));
     if (pageWidth->value() != paging.pagenum && !pageWidth->hasFocus())
         pageWidth->setValue(static_cast<int>(std::clamp<int64_t>(paging.pagenum, 10, 10000)));
+    followButton->setVisible(!paging.follow);
 }
 
 double WaveView::shownMin() const { return plot->xAxis->range().lower; }
@@ -378,6 +398,12 @@ void WaveView::followStep() {
     redraw();
 }
 
+void WaveView::resumeFollowing() {
+    paging.resumeFollowing(model.xcount());
+    syncScrollBar();
+    redraw();
+}
+
 void WaveView::pagingChanged() {
     syncScrollBar();
     redraw();
@@ -449,6 +475,11 @@ void WaveView::setFullScreen(bool on) {
         connect(fullScreen_, &QDialog::finished, this, [this] {
             if (fullScreen_) QTimer::singleShot(0, this, [this] { setFullScreen(false); });
         });
+        // The screen's size whatever manages the windows: without a window
+        // manager a full-screen request alone leaves the window as small as
+        // its contents.
+        QScreen* s = window()->screen() ? window()->screen() : QGuiApplication::primaryScreen();
+        if (s) fullScreen_->setGeometry(s->geometry());
         fullScreen_->showFullScreen();
     } else {
         QDialog* d = fullScreen_;
@@ -564,12 +595,19 @@ bool WaveView::saveChart(const QString& path, QString* error) const {
 }
 
 bool WaveView::readChart(const QString& path, QString* error) {
+    WaveHistory read;
     ChartFileContent c;
     std::string err;
-    if (!model.read(path.toStdString(), &c, &err)) {
+    if (!readChartFile(path.toStdString(), &read, &c, &err)) {
         *error = localizedError(err);
         return false;
     }
+    applyChart(std::move(read), c);
+    return true;
+}
+
+void WaveView::applyChart(WaveHistory&& read, const ChartFileContent& c) {
+    model.take(std::move(read));
     QStringList t;
     for (int i = 0; i < WaveHistory::kCurves; ++i) {
         t << QString::fromStdString(c.series[i].title);
@@ -595,7 +633,6 @@ bool WaveView::readChart(const QString& path, QString* error) {
     syncScrollBar();
     redraw();
     emit chartRead();
-    return true;
 }
 
 bool WaveView::exportCsv(const QString& path, QString* error) const {
@@ -625,36 +662,88 @@ bool WaveView::exportPng(const QString& path, QString* error) {
     return false;
 }
 
-void WaveView::message(const QString& text) { QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"), text); }
-
+// The file work of the buttons runs off the window's thread on copies of
+// what it needs; the curves keep growing meanwhile.
 void WaveView::saveChartAsked() {
     const QString path = withExtension(
         askSaveName(QCoreApplication::translate("orq", "保存波形"), QStringLiteral("*.tee"), QStringLiteral("WAVE(%1).tee").arg(fileNameStamp())),
         QStringLiteral(".tee"));
-    QString error;
-    if (!path.isEmpty() && !saveChart(path, &error)) message(QCoreApplication::translate("orq", "波形未能保存：") + error);
+    if (path.isEmpty()) return;
+    auto snapshot = std::make_shared<const WaveHistory>(history);
+    const ChartFileContent c = content();
+    runInBackground<std::string>(
+        this, QCoreApplication::translate("orq", "正在保存波形……"),
+        [snapshot, c, file = path.toStdString()] {
+            std::string err;
+            return writeChartFile(file, *snapshot, c, &err) ? std::string() : err;
+        },
+        [this, path](std::string err) {
+            if (err.empty())
+                emit said(QCoreApplication::translate("orq", "波形已保存到 %1").arg(QDir::toNativeSeparators(path)));
+            else
+                message(QCoreApplication::translate("orq", "波形未能保存：") + localizedError(err));
+        });
 }
 
 void WaveView::readChartAsked() {
     const QString path = withExtension(askOpenName(QCoreApplication::translate("orq", "读取波形"), QStringLiteral("*.tee")), QStringLiteral(".tee"));
-    QString error;
-    if (!path.isEmpty() && !readChart(path, &error)) message(QCoreApplication::translate("orq", "波形文件未能读取，波形保持不变：") + error);
+    if (path.isEmpty()) return;
+    struct Read {
+        WaveHistory history;
+        ChartFileContent content;
+        std::string error;
+        bool ok = false;
+    };
+    runInBackground<std::shared_ptr<Read>>(
+        this, QCoreApplication::translate("orq", "正在读取波形……"),
+        [file = path.toStdString()] {
+            auto r = std::make_shared<Read>();
+            r->ok = readChartFile(file, &r->history, &r->content, &r->error);
+            return r;
+        },
+        [this, path](std::shared_ptr<Read> r) {
+            if (!r->ok) {
+                message(QCoreApplication::translate("orq", "波形文件未能读取，波形保持不变：") + localizedError(r->error));
+                return;
+            }
+            applyChart(std::move(r->history), r->content);
+            emit said(QCoreApplication::translate("orq", "已读取波形文件 %1").arg(QDir::toNativeSeparators(path)));
+        });
 }
 
 void WaveView::exportCsvAsked() {
     const QString path = withExtension(
         askSaveName(QCoreApplication::translate("orq", "导出CSV"), QStringLiteral("*.csv"), QStringLiteral("WAVE(%1).csv").arg(fileNameStamp())),
         QStringLiteral(".csv"));
-    QString error;
-    if (!path.isEmpty() && !exportCsv(path, &error)) message(QCoreApplication::translate("orq", "CSV未能导出：") + error);
+    if (path.isEmpty()) return;
+    auto snapshot = std::make_shared<const WaveHistory>(history);
+    std::vector<std::string> titles;
+    for (int i = 0; i < WaveHistory::kCurves; ++i) titles.push_back(titles_.value(i).toStdString());
+    runInBackground<std::string>(
+        this, QCoreApplication::translate("orq", "正在导出CSV……"),
+        [snapshot, titles, file = path.toLocal8Bit().toStdString()] {
+            std::string err;
+            return writeChartCsv(file, *snapshot, titles, &err) ? std::string() : err;
+        },
+        [this, path](std::string err) {
+            if (err.empty())
+                emit said(QCoreApplication::translate("orq", "波形数据已导出到 %1").arg(QDir::toNativeSeparators(path)));
+            else
+                message(QCoreApplication::translate("orq", "CSV未能导出：") + localizedError(err));
+        });
 }
 
 void WaveView::exportPngAsked() {
+    // The picture is the widgets drawn: on the window's thread, and quick.
     const QString path = withExtension(
         askSaveName(QCoreApplication::translate("orq", "导出图片"), QStringLiteral("*.png"), QStringLiteral("WAVE(%1).png").arg(fileNameStamp())),
         QStringLiteral(".png"));
+    if (path.isEmpty()) return;
     QString error;
-    if (!path.isEmpty() && !exportPng(path, &error)) message(error);
+    if (exportPng(path, &error))
+        emit said(QCoreApplication::translate("orq", "波形图片已导出到 %1").arg(QDir::toNativeSeparators(path)));
+    else
+        message(error);
 }
 
 }  // namespace orq

@@ -55,6 +55,8 @@ public:
     void redrawNow();
     // The flight-controller waveform's follow step.
     void followStep();
+    // Back to the newest page, following it again.
+    void resumeFollowing();
     // The page changed `paging` itself: the scroll bar and the chart follow.
     void pagingChanged();
     // "清除缓存": every curve emptied, the counter at 0, the zoom undone.
@@ -83,9 +85,10 @@ public:
     // The drawn points of a curve, as the chart holds them now.
     int drawnPoints(int curve) const;
 
-    // File dialogs; tests give their own.
+    // File dialogs and the message box; tests give their own.
     std::function<QString(const QString& caption, const QString& filter, const QString& suggested)> askSaveName;
     std::function<QString(const QString& caption, const QString& filter)> askOpenName;
+    std::function<void(const QString& text)> message;
 
     // Controls.
     QCustomPlot* plot = nullptr;
@@ -101,6 +104,8 @@ public:
     QPushButton* showAllButton = nullptr;
     QPushButton* fullButton = nullptr;
     QPushButton* settingsButton = nullptr;
+    // Shown while the chart does not follow the newest data.
+    QPushButton* followButton = nullptr;
     QAction* csvAction = nullptr;   // "导出CSV"
     QAction* pngAction = nullptr;   // "导出图片"
     // Rows the page fills with its own controls.
@@ -113,6 +118,8 @@ signals:
     // A chart file took the place of the curves: the model's counter is
     // where new samples go on.
     void chartRead();
+    // What a button did with a file (saved, read, exported), for the log.
+    void said(const QString& line);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -128,7 +135,8 @@ private:
     void readChartAsked();
     void exportCsvAsked();
     void exportPngAsked();
-    void message(const QString& text);
+    // A chart file's curves and settings in place of the chart's.
+    void applyChart(WaveHistory&& history, const ChartFileContent& c);
 
     bool timed_;
     QStringList titles_;

@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace orq {
 
@@ -56,6 +59,28 @@ void GlyphLabel::setDimmed(bool dimmed) {
     if (dimmed == dimmed_) return;
     dimmed_ = dimmed;
     update();
+}
+
+QValidator::State ClampingSpinBox::validate(QString& text, int& pos) const {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+")) return QValidator::Intermediate;
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(t).hasMatch()) return QSpinBox::validate(text, pos);
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    return ok && v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void ClampingSpinBox::fixup(QString& text) const {
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok) {
+        // Beyond what a number holds: the end its sign points to.
+        if (text.trimmed().isEmpty()) return QSpinBox::fixup(text);
+        text = QString::number(text.trimmed().startsWith(QLatin1Char('-')) ? minimum() : maximum());
+        return;
+    }
+    text = QString::number(std::clamp<qlonglong>(v, minimum(), maximum()));
 }
 
 void holdSize(QLabel* label, const QStringList& widest) {

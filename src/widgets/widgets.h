@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QSpinBox>
+#include <QValidator>
 #include <QTimer>
 #include <QWidget>
 
@@ -85,6 +87,19 @@ private:
     int offset_ = 0;
     bool idleMode_ = true;
     QTimer scroll_;
+};
+
+// A number field that takes whatever number is typed, however far out of
+// its range, and brings it to the nearer end when the field is left (70000
+// becomes 65535, -5 becomes 0), instead of refusing the keystrokes.
+class ClampingSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
 };
 
 // A device list that re-enumerates when the user opens it.

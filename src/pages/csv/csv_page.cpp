@@ -75,11 +75,6 @@ CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), session_(st.r
     form->addItem(QCoreApplication::translate("orq", "地面站格式（标题行，每个值后有逗号，CR LF）"));
     form->addItem(QCoreApplication::translate("orq", "纯CSV（只有列名行，LF），供数据分析工具读取"));
     form->addItem(QCoreApplication::translate("orq", "纯CSV（只有列名行，CR LF），供数据分析工具读取"));
-    {
-        IniFile ini;
-        st.loadSettingsFile(ini, QString::fromLatin1(main_set::kFile));
-        form->setCurrentIndex(std::clamp(readSettingInteger(ini, main_set::kCsvForm), 0, form->count() - 1));
-    }
     sg->addWidget(form, 2, 1, 1, 3);
     sg->setColumnStretch(1, 1);
     v->addWidget(save);
@@ -110,6 +105,7 @@ CsvPage::CsvPage(Station& st, QWidget* parent) : Page(st, parent), session_(st.r
         else
             startRecording();
     });
+    loadSettings();
     rowTimer.setObjectName(QStringLiteral("tim_save"));
     rowTimer.setTimerType(Qt::PreciseTimer);
     connect(&rowTimer, &QTimer::timeout, this, [this] { session_.writeRow(); });
@@ -191,12 +187,44 @@ void CsvPage::watchFile() {
                 .arg(QString::fromLocal8Bit(session_.failure().c_str())));
 }
 
-void CsvPage::saveSettings() {
-    // MainSet.INI is the program settings page's too: only this key changes.
+QString CsvPage::tickedColumns() const {
+    QStringList names;
+    for (int c = 0; c < kCsvColumns; ++c)
+        if (column[c]->isChecked()) names << QString::fromLatin1(csvColumnName(c));
+    return names.join(QLatin1Char(','));
+}
+
+void CsvPage::loadSettings() {
     IniFile ini;
     station().loadSettingsFile(ini, QString::fromLatin1(main_set::kFile));
-    if (readSettingInteger(ini, main_set::kCsvForm) == form->currentIndex()) return;
+    form->setCurrentIndex(std::clamp(readSettingInteger(ini, main_set::kCsvForm), 0, form->count() - 1));
+    const QString chosen = QString::fromStdString(readSettingText(ini, main_set::kCsvPath));
+    if (!chosen.isEmpty()) path->setText(chosen);
+    const QStringList ticked = QString::fromStdString(readSettingText(ini, main_set::kCsvColumns)).split(QLatin1Char(','));
+    for (int c = 0; c < kCsvColumns; ++c) column[c]->setChecked(ticked.contains(QString::fromLatin1(csvColumnName(c))));
+    const int event = readSettingInteger(ini, main_set::kCsvTrigger);
+    if (event >= 0 && event < trigger->count()) trigger->setCurrentIndex(event);
+    rate->setValue(readSettingInteger(ini, main_set::kCsvRate));
+}
+
+void CsvPage::saveSettings() {
+    // MainSet.INI is the program settings page's too: only these keys
+    // change, and only when they did. A default name is not kept: the next
+    // start makes a fresh one.
+    const QString chosen = path->text() == lastDefault_ ? QString() : path->text();
+    const int event = std::max(triggerIndex(), 0);
+    IniFile ini;
+    station().loadSettingsFile(ini, QString::fromLatin1(main_set::kFile));
+    if (readSettingInteger(ini, main_set::kCsvForm) == form->currentIndex() &&
+        QString::fromStdString(readSettingText(ini, main_set::kCsvPath)) == chosen &&
+        QString::fromStdString(readSettingText(ini, main_set::kCsvColumns)) == tickedColumns() &&
+        readSettingInteger(ini, main_set::kCsvTrigger) == event && readSettingInteger(ini, main_set::kCsvRate) == rate->value())
+        return;
     writeSetting(ini, main_set::kCsvForm, form->currentIndex());
+    writeSettingText(ini, main_set::kCsvPath, chosen.toStdString());
+    writeSettingText(ini, main_set::kCsvColumns, tickedColumns().toStdString());
+    writeSetting(ini, main_set::kCsvTrigger, event);
+    writeSetting(ini, main_set::kCsvRate, rate->value());
     station().saveSettingsFile(ini, QString::fromLatin1(main_set::kFile));
 }
 

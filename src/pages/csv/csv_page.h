@@ -27,7 +27,8 @@ public:
 
     // The window closes: a recording is ended as "停止写入" ends it.
     void closing() override;
-    // The file form, in MainSet.INI ([EXCEL] Format).
+    // The file form, the chosen file, the ticked columns, the trigger and
+    // the rate, in MainSet.INI ([EXCEL]).
     void saveSettings() override;
 
     bool recording() const { return session_.recording(); }
@@ -56,6 +57,8 @@ protected:
     void pageShown() override;
 
 private:
+    void loadSettings();
+    QString tickedColumns() const;
     int triggerIndex() const;
     void setIdle(bool idle);
     void watchFile();

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "background_work.h"
 #include "commands.h"
 #include "frames.h"
 #include "ini_file.h"
@@ -215,7 +216,7 @@ QWidget* FirmwarePage::buildUploadTab() {
     connect(loadButton, &QPushButton::clicked, this, [this] {
         const QString path = askOpenName(QCoreApplication::translate("orq", "载入固件"), QCoreApplication::translate("orq", "固件文件 (*.orq *.bin *.hex *.ihex *.srec *.s19 *.s28 *.s37 *.mot *.elf *.axf);;ORQ固件 (*.orq);;bin固件 (*.bin);;Intel HEX (*.hex *.ihex);;S-record (*.srec *.s19 *.s28 *.s37 *.mot);;ELF (*.elf *.axf);;所有文件 (*)"),
                                          station().PROGRAM_DATA_FILE);
-        if (!path.isEmpty()) loadFirmware(path);
+        if (!path.isEmpty()) loadFirmwareInBackground(path);
     });
     connect(writeButton, &QPushButton::clicked, this, &FirmwarePage::startUpload);
     v->addWidget(file);
@@ -301,8 +302,34 @@ void FirmwarePage::showVersion() {
 bool FirmwarePage::loadFirmware(const QString& path) {
     FirmwareImage img;
     Fault fault;
-    if (!loadFirmwareFile(QFile::encodeName(path).toStdString(), &img, &fault)) {
+    const bool read = loadFirmwareFile(QFile::encodeName(path).toStdString(), &img, &fault);
+    return acceptFirmware(path, std::move(img), read, fault);
+}
+
+void FirmwarePage::loadFirmwareInBackground(const QString& path) {
+    struct Read {
+        FirmwareImage image;
+        Fault fault;
+        bool ok = false;
+    };
+    loadButton->setEnabled(false);
+    runInBackground<std::shared_ptr<Read>>(
+        this, QCoreApplication::translate("orq", "正在读取固件文件……"),
+        [file = QFile::encodeName(path).toStdString()] {
+            auto r = std::make_shared<Read>();
+            r->ok = loadFirmwareFile(file, &r->image, &r->fault);
+            return r;
+        },
+        [this, path](std::shared_ptr<Read> r) {
+            loadButton->setEnabled(!station().uploading());
+            acceptFirmware(path, std::move(r->image), r->ok, r->fault);
+        });
+}
+
+bool FirmwarePage::acceptFirmware(const QString& path, FirmwareImage img, bool read, const Fault& fault) {
+    if (!read) {
         message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), faultShown(fault)));
+        emit firmwareLoaded(false);
         return false;
     }
     UploadOptions opt;
@@ -312,6 +339,7 @@ bool FirmwarePage::loadFirmware(const QString& path) {
     Reason reason;
     if (!checkUpload(img, opt, &D, &F, &reason)) {
         message(QCoreApplication::translate("orq", "无法载入 %1：%2").arg(QFileInfo(path).fileName(), reason.shown()));
+        emit firmwareLoaded(false);
         return false;
     }
     if (!img.hasHeader) message(QCoreApplication::translate("orq", text::kCustomFirmware));
@@ -319,8 +347,9 @@ bool FirmwarePage::loadFirmware(const QString& path) {
     binFileName->setToolTip(QFileInfo(path).absoluteFilePath());
     if (img.hasHeader) {
         if (const char* name = hardwareName(img.hwType)) binHwType->setText(QCoreApplication::translate("orq", "适用硬件名称：") + QCoreApplication::translate("orq", name));
-        binHwVersion->setText(QCoreApplication::translate("orq", "适用硬件版本：V") + QString::fromStdString(versionText(img.hwVersion)));
-        binSwVersion->setText(QCoreApplication::translate("orq", "固件版本：V") + QString::fromStdString(versionText(img.swVersion)));
+        // Versions as the device's labels beside them show theirs.
+        binHwVersion->setText(QCoreApplication::translate("orq", "适用硬件版本：V") + numberText(img.hwVersion / 100.0, 2));
+        binSwVersion->setText(QCoreApplication::translate("orq", "固件版本：V") + numberText(img.swVersion / 100.0, 2));
     } else {
         // The header values of the firmware before are kept, only not shown.
         img.hwType = firmware_.hwType;
@@ -337,15 +366,12 @@ bool FirmwarePage::loadFirmware(const QString& path) {
                                              .arg(QString::fromStdString(addressRange(img, "–")), QString::fromLatin1(formatName(img.format)))
                                        : QCoreApplication::translate("orq", "地址：无（文件中没有地址）"));
     firmware_ = std::move(img);
+    station().AddLog(QCoreApplication::translate("orq", "已载入固件 %1（%2 字节）").arg(QDir::toNativeSeparators(path)).arg(firmware_.data.size()));
+    emit firmwareLoaded(true);
     return true;
 }
 
-void FirmwarePage::connectBoard() {
-    Station& st = station();
-    st.AddLog(QCoreApplication::translate("orq", text::kConnecting));
-    const Bytes enter = buildIapEnter();
-    for (int i = 0; i < 12; ++i) st.send(enter);
-}
+void FirmwarePage::connectBoard() { station().enterBootloader(bootloaderAnswerMs); }
 
 bool FirmwarePage::uploading() const { return station().uploading(); }
 
@@ -363,7 +389,10 @@ void FirmwarePage::startUpload() {
         message(QCoreApplication::translate("orq", text::kLoadFirmwareFirst));
         return;
     }
-    if (!st.linkOpen()) return;
+    if (!st.linkOpen()) {
+        message(QCoreApplication::translate("orq", "请先打开与飞控的连接，再写入固件"));
+        return;
+    }
     UploadOptions opt;
     opt.frameKind = linkKind->checkedId();
     opt.customFrameLen = frameLength->value();
@@ -386,10 +415,11 @@ void FirmwarePage::startUpload() {
 }
 
 void FirmwarePage::uploadEnded(UploadOutcome outcome, const QString& reason) {
-    Q_UNUSED(reason);  // the log already holds the line that says why
     setUploadControlsEnabled(true);
     progress->setValue(0);
     emit uploadFinished(outcome != UploadOutcome::Failed);
+    // A failure is as plain as a success: a box with the reason.
+    if (outcome == UploadOutcome::Failed) message(QCoreApplication::translate("orq", "固件升级失败：%1").arg(reason));
     if (outcome == UploadOutcome::Verified) message(QCoreApplication::translate("orq", text::kUpgradeDoneBox));
     if (outcome == UploadOutcome::Unconfirmed)
         message(QCoreApplication::translate("orq", text::kUpgradeDoneBox) + QStringLiteral("\n\n") + QCoreApplication::translate("orq", text::kNotConfirmed));

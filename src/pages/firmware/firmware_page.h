@@ -45,8 +45,13 @@ public:
     // one too large for the chosen frame size, is refused with a message and
     // the firmware loaded before stays.
     bool loadFirmware(const QString& path);
+    // The same, read off the window's thread (a large HEX or ELF file takes
+    // a moment); firmwareLoaded() tells the outcome.
+    void loadFirmwareInBackground(const QString& path);
     const FirmwareImage& firmware() const { return firmware_; }
-    // "连接下位机": the enter-bootloader burst.
+    // "连接下位机": the enter-bootloader burst, and whether the bootloader
+    // answered within this long, said in the log.
+    int bootloaderAnswerMs = 2000;
     void connectBoard();
     // "写入固件".
     void startUpload();
@@ -86,8 +91,13 @@ public:
 
 signals:
     void uploadFinished(bool ok);
+    // A firmware file was taken, or refused with a message.
+    void firmwareLoaded(bool ok);
 
 private:
+    // A firmware read from `path` (or the reason it was not) in place of
+    // the one loaded before.
+    bool acceptFirmware(const QString& path, FirmwareImage img, bool read, const Fault& fault);
     QWidget* buildUploadTab();
     QWidget* buildProbeTab(bool maker);
     void showVersion();

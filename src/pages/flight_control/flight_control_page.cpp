@@ -117,6 +117,12 @@ FlightControlPage::FlightControlPage(Station& st, QWidget* parent) : Page(st, pa
     });
     connect(input_, &GameInput::controllerChanged, this, &FlightControlPage::showController);
     showController(input_->controllerName());
+    // While the page is shown with flight control off, the controller is
+    // still read (a stick plugged in is named, the sliders show the
+    // sticks): nothing is sent until the switch goes on.
+    connect(&st, &Station::refreshTick, this, [this] {
+        if (isCurrentPage() && !timer.isActive()) update();
+    });
 }
 
 FlightControlPage::~FlightControlPage() = default;

@@ -186,7 +186,7 @@ void FrameDecoderPage::loadFrame(int k) {
     const UserFrameTables& t = tables();
     frameEnable->setChecked(t.USER_FRAME_ENABLE[k]);
     frameShow->setChecked(t.USER_FRAME_SHOW[k]);
-    frameFunction->setText(QCoreApplication::translate("orq", "功能码：%1").arg(0xF1 + k, 2, 16, QLatin1Char('0')).toUpper());
+    frameFunction->setText(QCoreApplication::translate("orq", "功能码：%1").arg(QStringLiteral("F%1").arg(k + 1, 0, 16).toUpper()));
     for (int j = 0; j < kUserFields; ++j) {
         const int32_t type = t.USER_FRAME_TYPE[k][j];
         fieldType[j]->setCurrentIndex(type >= UF_UINT8 && type <= UF_FLOAT ? type : -1);

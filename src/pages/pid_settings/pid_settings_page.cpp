@@ -1,6 +1,7 @@
 #include "pid_settings_page.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -27,6 +28,7 @@
 #include "pid_table.h"
 #include "settings_files.h"
 #include "station.h"
+#include "widgets.h"
 
 namespace orq {
 
@@ -70,7 +72,7 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
             name[g]->setMaximumWidth(90);
             grid->addWidget(name[g], row + 1, c0 + 1);
             for (int t = 0; t < 3; ++t) {
-                auto* s = new QSpinBox(pid);
+                auto* s = new ClampingSpinBox(pid);
                 s->setObjectName(QStringLiteral("spe_pid_%1_%2").arg(g + 1).arg(QLatin1Char("pid"[t])));
                 s->setRange(0, 65535);  // a value put outside is brought to the nearer end
                 s->setValue(kPidNoValue);
@@ -95,7 +97,10 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
         calButton[i] = new QPushButton(QCoreApplication::translate("orq", calCaptions[i]), cal);
         calButton[i]->setObjectName(QLatin1String(calNames[i]));
         const uint8_t command = calCommands[i];
-        connect(calButton[i], &QPushButton::clicked, this, [this, command] { station().SendCommand1(command); });
+        const char* caption = calCaptions[i];
+        connect(calButton[i], &QPushButton::clicked, this, [this, command, caption] {
+            station().sendCommandSaid(buildCmd1(command), QCoreApplication::translate("orq", "“%1”命令").arg(QCoreApplication::translate("orq", caption)));
+        });
         cl->addWidget(calButton[i], i / 2, i % 2);
     }
     middle->addWidget(cal);
@@ -167,18 +172,27 @@ PidSettingsPage::PidSettingsPage(Station& st, QWidget* parent) : Page(st, parent
     loadFileButton->setToolTip(QCoreApplication::translate("orq", "载入“组号 P I D”格式的PID文件（orq pid read 的输出也可以）"));
     v->addLayout(foot);
     connect(writeButton, &QPushButton::clicked, this, &PidSettingsPage::writeToBoard);
-    connect(readButton, &QPushButton::clicked, this, [this] { station().SendCommand2(cmd2::READ_PID); });
+    connect(readButton, &QPushButton::clicked, this, [this] {
+        station().sendCommandSaid(buildCmd2(cmd2::READ_PID), QCoreApplication::translate("orq", "读取PID命令"));
+    });
     connect(resetButton, &QPushButton::clicked, this, &PidSettingsPage::restoreDefaults);
     connect(saveFileButton, &QPushButton::clicked, this, [this] {
         const QString path = askSaveName();
+        if (path.isEmpty()) return;
         QString error;
-        if (!path.isEmpty() && !savePidFile(path, &error))
+        if (savePidFile(path, &error))
+            station().AddLog(QCoreApplication::translate("orq", "18组PID已保存到 %1").arg(QDir::toNativeSeparators(path)));
+        else
             QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
     });
     connect(loadFileButton, &QPushButton::clicked, this, [this] {
         const QString path = askOpenName();
+        if (path.isEmpty()) return;
         QString error;
-        if (!path.isEmpty() && !loadPidFile(path, &error))
+        if (loadPidFile(path, &error))
+            station().AddLog(QCoreApplication::translate("orq", "已从 %1 载入18组PID（还未写入飞控，按“写入飞控”写入）")
+                                 .arg(QDir::toNativeSeparators(path)));
+        else
             QMessageBox::warning(this, QCoreApplication::translate("orq", "ORQzu地面站"), error);
     });
 
@@ -218,7 +232,8 @@ void PidSettingsPage::restoreDefaults() {
     if (!confirm(QCoreApplication::translate("orq", "飞控中现在的18组PID值将被出厂默认值替换，不能撤销。"
                                                    "需要保留的话，请先“读取飞控”并“保存到文件”。\n\n确定恢复默认值？")))
         return;
-    station().SendCommand2(cmd2::RESTORE_DEFAULTS);
+    if (!station().sendCommandSaid(buildCmd2(cmd2::RESTORE_DEFAULTS), QCoreApplication::translate("orq", "恢复默认PID命令")))
+        return;
     // The fields show what the board holds now, not what it held.
     station().SendCommand2(cmd2::READ_PID);
     station().AddLog(QCoreApplication::translate("orq", "已请求飞控恢复默认PID，并读回飞控中的值"));

@@ -275,8 +275,12 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     languageBox->setToolTip(QCoreApplication::translate("orq", "重新启动地面站后生效"));
     connect(languageBox, &QComboBox::activated, this, [this] {
         const QString now = resolveLanguage(languageBox->currentData().toString(), QLocale::system().uiLanguages());
+        // Every choice is answered: the window changes its language only at
+        // the next start.
         if (now != currentLanguage())
             station().AddLog(QCoreApplication::translate("orq", "界面语言将在重新启动地面站后切换为%1").arg(languageBox->currentText()));
+        else
+            station().AddLog(QCoreApplication::translate("orq", "界面语言选择为“%1”，与现在的界面语言相同").arg(languageBox->currentText()));
     });
     languageRow->addWidget(languageBox, 1);
     hostL->addLayout(languageRow, 5, 0, 1, 4);

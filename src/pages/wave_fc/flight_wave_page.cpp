@@ -26,6 +26,7 @@ FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent),
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     view = new WaveView(chart, false, this);
+    connect(view, &WaveView::said, &st, &Station::AddLog);
     v->addWidget(view);
     auto button = [&](const QString& caption) {
         auto* b = new QPushButton(caption, view);
@@ -68,8 +69,10 @@ FlightWavePage::FlightWavePage(Station& st, QWidget* parent) : Page(st, parent),
 FlightWavePage::~FlightWavePage() { station().unsubscribe(&feed); }
 
 void FlightWavePage::setMode(WaveMode mode) {
-    // Switching neither clears the curves nor restarts the count.
+    // Switching neither clears the curves nor restarts the count; choosing
+    // a mode (again) shows the newest data and follows it.
     feed.mode = mode;
+    if (mode != WaveMode::Off) view->resumeFollowing();
     if (mode == WaveMode::Flight) {
         QStringList titles;
         for (int i = 0; i < WaveFeed::kCurves; ++i) titles << QString::fromLatin1(waveCurveTitle(i));

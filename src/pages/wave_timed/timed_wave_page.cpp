@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ini_file.h"
 #include "settings_files.h"
@@ -30,6 +33,7 @@ TimedWavePage::TimedWavePage(Station& st, QWidget* parent) : Page(st, parent) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     view = new WaveView(chart, true, this);
+    connect(view, &WaveView::said, &st, &Station::AddLog);
     selectorPanel_ = new QWidget(view);
     selectorPanel_->setObjectName(QStringLiteral("selectors"));
     selectorPanel_->setAutoFillBackground(true);
@@ -41,10 +45,14 @@ TimedWavePage::TimedWavePage(Station& st, QWidget* parent) : Page(st, parent) {
         selector[i] = new QComboBox(selectorPanel_);
         selector[i]->setObjectName(QStringLiteral("cbb_wave_%1").arg(i + 1));
         for (int item = 0; item < kTimedChannels; ++item) selector[i]->addItem(QString::fromLatin1(channelName(item)));
-        selector[i]->setCurrentIndex(0);  // "Null": channel choices are not kept between runs
+        selector[i]->setCurrentIndex(0);  // "Null"
         selector[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         selector[i]->setMinimumContentsLength(6);
-        connect(selector[i], &QComboBox::currentIndexChanged, this, [this] { showTitles(); });
+        // A channel chosen is a curve shown: its legend box goes on with it.
+        connect(selector[i], &QComboBox::currentIndexChanged, this, [this, i](int item) {
+            if (item > 0) view->legendBox[i]->setChecked(true);
+            showTitles();
+        });
         grid->addWidget(number, (i / 10), (i % 10) * 2);
         grid->addWidget(selector[i], (i / 10), (i % 10) * 2 + 1);
     }
@@ -75,6 +83,12 @@ TimedWavePage::TimedWavePage(Station& st, QWidget* parent) : Page(st, parent) {
     view->settings.load(ini, false, true);
     view->applySettings();
     interval->setValue(view->settings.drawTime);
+    for (int i = 0; i < kCurves; ++i) {
+        const int item = selector[i]->findText(QString::fromStdString(readSettingText(ini, wave_set::kChannel, i)));
+        const QSignalBlocker quiet(selector[i]);  // the stored visibility stands as it was saved
+        selector[i]->setCurrentIndex(std::max(item, 0));
+    }
+    showTitles();
 
     tim1.setTimerType(Qt::PreciseTimer);
     connect(&tim1, &QTimer::timeout, this, &TimedWavePage::sample);
@@ -112,6 +126,9 @@ void TimedWavePage::startStop() {
         startButton->setText(QCoreApplication::translate("orq", "开始"));
         startButton->setStyleSheet(QStringLiteral("background-color: #ff8000; color: black;"));
         tim1.stop();
+        // Paused, the chart shows every point sampled.
+        drawnCount_ = chart.xcount();
+        view->pagingChanged();
     }
 }
 
@@ -136,7 +153,13 @@ void TimedWavePage::followStep() {
     if (!tim1.isActive()) return;
     const double before = chart.paging.axisMax;
     const bool repaint = chart.paging.timedFollowStep(chart.xcount(), interval->value());
-    if (repaint || chart.paging.axisMax != before) view->pagingChanged();
+    // Points sampled since the last tick are drawn at this one, whatever
+    // the interval (a short one pages ahead in the sampler alone).
+    const bool added = chart.xcount() != drawnCount_;
+    if (repaint || added || chart.paging.axisMax != before) {
+        drawnCount_ = chart.xcount();
+        view->pagingChanged();
+    }
 }
 
 void TimedWavePage::saveSettings() {
@@ -146,6 +169,7 @@ void TimedWavePage::saveSettings() {
     IniFile ini;
     station().loadSettingsFile(ini, kSettingsFile);
     view->settings.save(ini, true);
+    for (int i = 0; i < kCurves; ++i) writeSettingText(ini, wave_set::kChannel, i, selector[i]->currentText().toStdString());
     station().saveSettingsFile(ini, kSettingsFile);
 }
 

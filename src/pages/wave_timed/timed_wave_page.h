@@ -42,6 +42,7 @@ private:
     void showTitles();
     QWidget* selectorPanel_ = nullptr;
     QTimer tim1;
+    int64_t drawnCount_ = 0;  // the sample counter at the last drawing
 };
 
 }  // namespace orq

@@ -136,9 +136,10 @@ TEST(CsvPage, ThePathDialogAddsTheExtensionAndCancelChangesNothing) {
     EXPECT_EQ(e.page.path->text(), e.file("mine.csv"));
 }
 
-// The plain form is chosen on the page, kept in MainSet.INI, and written
-// as `orq csv --plain` writes it.
-TEST(CsvPage, ThePlainFormIsAChoiceThatIsKept) {
+// The plain form is chosen on the page and written as `orq csv --plain`
+// writes it; the file, the form, the columns, the trigger and the rate are
+// kept in MainSet.INI for the next start.
+TEST(CsvPage, TheChoicesAreKeptAndThePlainFormWritten) {
     DataDir dir;
     {
         Station st;
@@ -159,12 +160,22 @@ TEST(CsvPage, ThePlainFormIsAChoiceThatIsKept) {
         page.stopRecording();
         EXPECT_TRUE(page.form->isEnabled());
         EXPECT_EQ(slurp(dir.file("plain.csv")), "ACC_X\r\n0\r\n1\r\n2\r\n");
+        for (QCheckBox* b : page.column)
+            if (b->text() == "Angle_YAW") b->setChecked(true);
+        page.rate->setValue(250);
         page.saveSettings();
     }
     EXPECT_TRUE(slurp(dir.file("MainSet.INI")).find("[EXCEL]") != std::string::npos);
     Station st;
     CsvPage again(st);
     EXPECT_EQ(again.form->currentIndex(), 2);
+    EXPECT_EQ(again.path->text(), dir.file("plain.csv"));
+    EXPECT_EQ(again.trigger->currentText(), "ACC-X");
+    EXPECT_EQ(again.rate->value(), 250);
+    QStringList ticked;
+    for (QCheckBox* b : again.column)
+        if (b->isChecked()) ticked << b->text();
+    EXPECT_EQ(ticked, QStringList({"ACC_X", "Angle_YAW"}));
 }
 
 TEST(CsvPage, OrqCsvWritesTheSameFileForTheSameFrames) {

@@ -61,11 +61,17 @@ struct Firmware : PageAlone<FirmwarePage> {
             return answer;
         };
     }
+    // "载入固件": the file is read off the window's thread.
+    bool clickLoad() {
+        QSignalSpy loaded(&page, &FirmwarePage::firmwareLoaded);
+        QTest::mouseClick(page.loadButton, Qt::LeftButton);
+        return loaded.wait(5000);
+    }
     bool load(const std::vector<uint8_t>& bytes, const QString& name = "fw.orq") {
         nextFile = file(name);
         writeFile(nextFile, bytes);
         const int before = messages.size();
-        QTest::mouseClick(page.loadButton, Qt::LeftButton);
+        if (!clickLoad()) return false;
         return page.firmware().data.size() > 0 && page.binFileName->text() == "固件名称：" + name &&
                messages.size() == before + (bytes.size() >= 3 && bytes[0] == 'O' && bytes[1] == 'R' && bytes[2] == 'Q' ? 0 : 1);
     }
@@ -140,7 +146,7 @@ TEST(FirmwarePage, FirmwareFilesOfEveryKind) {
         const int shown = f.messages.size();
         f.nextFile = f.file("refused.bin");
         writeFile(f.nextFile, r.bytes);
-        QTest::mouseClick(f.page.loadButton, Qt::LeftButton);
+        ASSERT_TRUE(f.clickLoad());
         ASSERT_EQ(f.messages.size(), shown + 1) << r.bytes.size();
         EXPECT_TRUE(f.messages.last().contains(QString::fromUtf8(r.says))) << f.messages.last().toStdString();
         EXPECT_EQ(f.labels(), before);
@@ -209,7 +215,7 @@ TEST(FirmwarePage, AToolchainsHexShowsItsAddressesAndUploadsItsImage) {
     hex.replace(hex.find('\n') + 2, 1, hex[hex.find('\n') + 2] == '0' ? "1" : "0");
     f.nextFile = f.file("damaged.hex");
     writeFile(f.nextFile, std::vector<uint8_t>(hex.begin(), hex.end()));
-    QTest::mouseClick(f.page.loadButton, Qt::LeftButton);
+    ASSERT_TRUE(f.clickLoad());
     EXPECT_TRUE(f.messages.last().contains("第 2 行")) << f.messages.last().toStdString();
     EXPECT_EQ(f.labels(), before);
     EXPECT_EQ(f.page.firmware().data, image);
@@ -230,14 +236,16 @@ TEST(FirmwarePage, WriteNeedsAFirmwareAndAnOpenLink) {
     QTest::mouseClick(f.page.writeButton, Qt::LeftButton);
     EXPECT_EQ(f.messages, QStringList{"请先载入固件！"});
     ASSERT_TRUE(f.load(headerFile(1, 100, 100, randomBytes(300, 3))));
-    QTest::mouseClick(f.page.writeButton, Qt::LeftButton);  // link closed: nothing, silently
+    QTest::mouseClick(f.page.writeButton, Qt::LeftButton);  // link closed: nothing sent, and said
     EXPECT_FALSE(f.page.uploading());
     EXPECT_TRUE(f.page.writeButton->isEnabled());
-    EXPECT_EQ(f.messages.size(), 1);
+    ASSERT_EQ(f.messages.size(), 2);
+    EXPECT_EQ(f.messages.last(), "请先打开与飞控的连接，再写入固件");
 }
 
 TEST(FirmwarePage, ConnectSendsTwelveEnterFramesAndVersionsFillTheDeviceLabels) {
     Firmware f;
+    f.page.bootloaderAnswerMs = 300;
     FakeHidPort* hid = openFakeHid(f.station);
     ASSERT_TRUE(hid);
     QStringList log;
@@ -247,6 +255,8 @@ TEST(FirmwarePage, ConnectSendsTwelveEnterFramesAndVersionsFillTheDeviceLabels) 
     const Bytes enter = buildIapEnter();
     for (const auto& r : hid->written) EXPECT_EQ(Bytes(r.begin() + 2, r.begin() + 2 + 7), enter);
     EXPECT_TRUE(waitFor(500, [&] { return log.contains("开始连接飞控..."); }));
+    // This board stays silent: said once the wait is over.
+    EXPECT_TRUE(waitFor(3000, [&] { return !log.filter("没有应答").isEmpty(); })) << log.join('|').toStdString();
 
     const uint8_t ver[9] = {4, 0, 100, 0, 210, 1, 144, 0, 105};
     f.feed(buildReportFrame(fn::VER, ver, sizeof ver));
@@ -254,6 +264,17 @@ TEST(FirmwarePage, ConnectSendsTwelveEnterFramesAndVersionsFillTheDeviceLabels) 
     EXPECT_EQ(f.page.hwType->text(), "硬件名称：ORQZerava飞控");
     EXPECT_EQ(f.page.hwVersion->text(), "硬件版本：V1.00");
     EXPECT_EQ(f.page.swVersion->text(), "软件版本：V2.10");
+}
+
+// The simulated board's bootloader acknowledges: said in the log.
+TEST(FirmwarePage, ConnectSaysWhenTheBootloaderAnswered) {
+    Firmware f;
+    SimProcess sim({});
+    ASSERT_TRUE(openSim(f.station, sim));
+    QStringList log;
+    QObject::connect(&f.station, &Station::logLine, [&](const QString& l) { log << l; });
+    QTest::mouseClick(f.page.linkButton, Qt::LeftButton);
+    EXPECT_TRUE(waitFor(3000, [&] { return log.contains("Bootloader已应答，可以写入固件"); })) << log.join('|').toStdString();
 }
 
 TEST(FirmwarePage, ClosingTheLinkMidUploadEndsIt) {
@@ -271,7 +292,9 @@ TEST(FirmwarePage, ClosingTheLinkMidUploadEndsIt) {
     EXPECT_FALSE(finished.at(0).at(0).toBool());
     EXPECT_EQ(log.last(), "通信出错，请检查连接！") << log.join('|').toStdString();
     EXPECT_TRUE(f.page.writeButton->isEnabled());
-    EXPECT_EQ(f.messages.size(), 1);  // the custom-firmware note only
+    // The custom-firmware note, then the failure in a box as a success has.
+    ASSERT_EQ(f.messages.size(), 2);
+    EXPECT_EQ(f.messages.last(), "固件升级失败：通信出错，请检查连接！");
 }
 
 // --- probe programming through a stand-in program --------------------------

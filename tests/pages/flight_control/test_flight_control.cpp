@@ -154,3 +154,19 @@ TEST(FlightControl, FramesReachTheBoardOnlyWhileTheSwitchIsOn) {
     waitTicks(c.station, 6);
     EXPECT_EQ(readTimes(log).size(), sent);
 }
+
+// Plugged in while the page is shown and flight control is off: the
+// controller is named and its sticks move the sliders, and nothing goes to
+// the board.
+TEST(FlightControl, AStickIsNoticedWhileThePageIsShownAndTheSwitchIsOff) {
+    Control c;
+    FakeHidPort* hid = openFakeHid(c.station);
+    ASSERT_TRUE(hid);
+    ASSERT_FALSE(c.station.flightControl());
+    VirtualStick stick;
+    ASSERT_TRUE(stick.joy) << SDL_GetError();
+    EXPECT_TRUE(waitFor(2000, [&] { return c.page.controller->text() != "摇杆：未连接"; }));
+    stick.axis(0, 32767);
+    EXPECT_TRUE(waitFor(2000, [&] { return c.ch(1) == 2000; }));
+    EXPECT_TRUE(hid->written.empty());
+}

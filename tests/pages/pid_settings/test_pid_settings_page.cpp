@@ -88,6 +88,12 @@ TEST(PidSettingsPage, ReadFillsTheFieldsAndAWriteOfChangedGroupsReadsBack) {
 
 TEST(PidSettingsPage, ButtonsPutTheirCommandBytesOnTheWire) {
     PidPage p;
+    QStringList log;
+    QObject::connect(&p.station, &Station::logLine, [&](const QString& l) { log << l; });
+    // With the link closed a calibration is not sent, and that is said.
+    QTest::mouseClick(p.page.calButton[0], Qt::LeftButton);
+    ASSERT_TRUE(waitFor(1000, [&] { return !log.isEmpty(); }));
+    EXPECT_EQ(log.last(), "未发送“陀螺仪校准”命令：连接未打开");
     FakeHidPort* hid = openFakeHid(p.station);
     ASSERT_TRUE(hid);
     const struct {
@@ -108,6 +114,11 @@ TEST(PidSettingsPage, ButtonsPutTheirCommandBytesOnTheWire) {
         EXPECT_EQ(Bytes(r.begin() + 2, r.begin() + 2 + static_cast<long>(c.frame.size())), c.frame)
             << c.button->text().toStdString();
     }
+    // Each press said what went to the board.
+    ASSERT_TRUE(waitFor(1000, [&] { return log.contains("已发送读取PID命令"); })) << log.join('|').toStdString();
+    for (const char* said : {"已发送“陀螺仪校准”命令", "已发送“加速度校准”命令", "已发送“罗盘校准”命令", "已发送“气压计校准”命令",
+                             "已发送恢复默认PID命令"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(said))) << said;
     // Nothing to write without a board: a press with every field empty
     // sends no PID frame.
     hid->written.clear();
@@ -124,7 +135,10 @@ TEST(PidSettingsPage, PidFilesRoundTripAndAMalformedOneChangesNothing) {
     type(p.page.name[7], "Alt hold");
     const QString path = p.file("gains.txt");
     p.page.askSaveName = [&] { return path; };
+    QStringList log;
+    QObject::connect(&p.station, &Station::logLine, [&](const QString& l) { log << l; });
     QTest::mouseClick(p.page.saveFileButton, Qt::LeftButton);
+    EXPECT_TRUE(waitFor(1000, [&] { return !log.filter("已保存到 " + path).isEmpty(); })) << log.join('|').toStdString();
     const std::string text = readAll(path);
     EXPECT_NE(text.find("# name: Alt hold\n8 0 0 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n1 1500 20 300\n"), std::string::npos) << text;
@@ -135,6 +149,7 @@ TEST(PidSettingsPage, PidFilesRoundTripAndAMalformedOneChangesNothing) {
     QTest::mouseClick(p.page.loadFileButton, Qt::LeftButton);
     EXPECT_EQ(p.page.values(), v);
     EXPECT_EQ(p.page.name[7]->text(), "Alt hold");
+    EXPECT_TRUE(waitFor(1000, [&] { return !log.filter("已从 " + path + " 载入").isEmpty(); })) << log.join('|').toStdString();
 
     const QString bad = p.file("bad.txt");
     std::ofstream(bad.toStdString()) << "1 10 20 30\n# comment\n2 10 70000 30\n";

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,6 +123,25 @@ TEST(FlightWave, FollowScrollAndPageWidthOnTheRealControls) {
     s.view().followStep();
     s.settle();
     EXPECT_EQ(s.view().shownMin(), 0);
+    // Not following is shown, and the End key (or the button, or the mode
+    // chosen again) brings the newest page back.
+    EXPECT_TRUE(s.view().followButton->isVisible());
+    QTest::keyClick(&s.plot(), Qt::Key_End);
+    s.settle();
+    EXPECT_TRUE(s.view().paging.follow);
+    EXPECT_FALSE(s.view().followButton->isVisible());
+    EXPECT_EQ(s.view().shownMax(), 3602);
+    s.view().scroll->setValue(0);
+    s.settle();
+    ASSERT_FALSE(s.view().paging.follow);
+    QTest::mouseClick(s.page.flightButton, Qt::LeftButton);
+    s.settle();
+    EXPECT_TRUE(s.view().paging.follow);
+    EXPECT_EQ(s.view().shownMax(), 3602);
+    s.view().scroll->setValue(0);
+    s.settle();
+    QTest::mouseClick(s.view().followButton, Qt::LeftButton);
+    EXPECT_TRUE(s.view().paging.follow);
     // The page width field, with Enter.
     s.view().pageWidth->clear();
     QTest::keyClicks(s.view().pageWidth, "3000");
@@ -192,9 +213,14 @@ TEST(FlightWave, ZoomUndoShowAllLegendMarksAndReadOut) {
     QApplication::sendEvent(&s.plot(), &leave);
     EXPECT_EQ(s.view().valX->text(), "0" + QLocale::system().decimalPoint() + "00");
 
-    // Full screen and back.
+    // The read-out says "0.00" before the pointer ever entered too.
+    Flight fresh;
+    EXPECT_EQ(fresh.view().valX->text(), "0" + QLocale::system().decimalPoint() + "00");
+
+    // Full screen, the screen's size (no window manager here), and back.
     QTest::mouseClick(s.view().fullButton, Qt::LeftButton);
     EXPECT_TRUE(s.view().fullScreen());
+    EXPECT_EQ(s.plot().window()->size(), s.plot().window()->screen()->geometry().size());
     s.view().setFullScreen(false);
     EXPECT_FALSE(s.view().fullScreen());
     EXPECT_EQ(s.plot().parentWidget()->parentWidget(), &s.view());
@@ -237,12 +263,18 @@ TEST(FlightWave, ChartFilesExportsAndSettingsFile) {
         EXPECT_TRUE(suggested.startsWith("WAVE(") && suggested.endsWith(").tee")) << suggested.toStdString();
         return chart;
     };
+    // Files are written and read off the window's thread; each press says
+    // what it did.
+    QSignalSpy said(&s.view(), &WaveView::said);
     QTest::mouseClick(s.view().saveButton, Qt::LeftButton);
+    ASSERT_TRUE(said.wait(5000));
     ASSERT_TRUE(QFile::exists(chart + ".tee"));  // the extension is added
+    EXPECT_TRUE(said.last().at(0).toString().contains("test.tee")) << said.last().at(0).toString().toStdString();
 
     s.station.clearBuffers();
     s.view().askOpenName = [&](const QString&, const QString&) { return chart; };
     QTest::mouseClick(s.view().readButton, Qt::LeftButton);
+    ASSERT_TRUE(said.wait(5000));
     EXPECT_EQ(s.view().history.curve[0].size(), 899u);
     EXPECT_EQ(s.page.feed.WAVE_XCNT, 899);  // new points go on after the loaded ones
     EXPECT_EQ(s.view().paging.scrollMax, 0);
@@ -250,13 +282,17 @@ TEST(FlightWave, ChartFilesExportsAndSettingsFile) {
     // A broken file is refused and the chart stays.
     std::ofstream(s.file("bad.tee").toStdString()) << "ORQCHART";
     s.view().askOpenName = [&](const QString&, const QString&) { return s.file("bad.tee"); };
-    const QString said = messageShownBy([&] { QTest::mouseClick(s.view().readButton, Qt::LeftButton); });
-    EXPECT_TRUE(said.contains("bad.tee")) << said.toStdString();
+    QString shown;
+    s.view().message = [&](const QString& m) { shown = m; };
+    QTest::mouseClick(s.view().readButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor(5000, [&] { return !shown.isEmpty(); }));
+    EXPECT_TRUE(shown.contains("bad.tee")) << shown.toStdString();
     EXPECT_EQ(s.view().history.curve[0].size(), 899u);
 
     // The points as a table and the chart as a picture.
     s.view().askSaveName = [&](const QString&, const QString&, const QString&) { return s.file("wave"); };
     s.view().csvAction->trigger();
+    ASSERT_TRUE(said.wait(5000));
     const std::string csv = readAll(s.file("wave.csv"));
     EXPECT_EQ(csv.substr(0, 41), "x,ACC_X,ACC_Y,ACC_Z,GYRO_X,GYRO_Y,GYRO_Z,");
     EXPECT_NE(csv.find("\r\n1,1,0,0,0,0,0,0,0,0,,,,,,,,,,,\r\n"), std::string::npos) << csv.substr(0, 300);

@@ -11,6 +11,7 @@
 #include "timed_wave_page.h"
 #include "wave_view.h"
 #include "page_alone.h"
+#include "station_internals.h"
 #include "senser_frame.h"
 
 using namespace orq;
@@ -56,4 +57,35 @@ TEST(TimedWave, SamplesTheChosenFieldsOnItsOwnTimer) {
     EXPECT_FALSE(p.sampling());
     const int64_t paused = p.chart.xcount();
     EXPECT_EQ(p.chart.history.curve[0].x(p.chart.history.curve[0].size() - 1), paused - 1);
+}
+
+// A channel chosen is a curve drawn: its legend box goes on, and at a short
+// interval the chart draws what was sampled at the next tick and at a pause.
+// The channels are kept for the next start.
+TEST(TimedWave, AChosenChannelIsDrawnAndKept) {
+    DataDir dir;
+    {
+        Station st;
+        TimedWavePage p(st);
+        p.resize(1000, 600);
+        p.show();
+        p.setCurrentPage(true);
+        EXPECT_FALSE(p.view->legendBox[1]->isChecked());
+        p.selector[1]->setCurrentText("Acc.y");
+        EXPECT_TRUE(p.view->legendBox[1]->isChecked());
+        p.interval->setValue(2);
+        QTest::mouseClick(p.startButton, Qt::LeftButton);
+        ASSERT_TRUE(waitFor(2000, [&] { return p.chart.xcount() > 20; }));
+        waitTicks(st, 2);
+        EXPECT_GT(p.view->drawnPoints(1), 0);
+        QTest::mouseClick(p.startButton, Qt::LeftButton);
+        EXPECT_GE(p.view->drawnPoints(1), static_cast<int>(std::min<int64_t>(p.chart.xcount(), 2)));
+        p.saveSettings();
+    }
+    Station st;
+    TimedWavePage again(st);
+    EXPECT_EQ(again.selector[1]->currentText(), "Acc.y");
+    EXPECT_EQ(again.selector[0]->currentText(), "Null");
+    EXPECT_TRUE(again.view->legendBox[1]->isChecked());
+    EXPECT_EQ(again.view->titles()[1], "Acc.y");
 }
