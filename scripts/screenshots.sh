@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots: the station against its simulated
-# board, in a virtual X server.
+# board, in a virtual X server the size of a common laptop screen (1366 x
+# 768). Every page in both languages, at the default and the smallest size,
+# is checked for cut-off texts by the window-fit tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ORQ_BIN=$PWD/build/src/cli/orq
@@ -12,7 +14,7 @@ trap 'rm -rf "$ORQ_DATA_DIR"' EXIT
 shoot() {
   local name=$1 page=$2 after=$3
   shift 3
-  xvfb-run -a -s "-screen 0 1280x800x24" build/src/app/orq-station --demo \
+  xvfb-run -a -s "-screen 0 1366x768x24" build/src/app/orq-station --demo \
     --screenshot "docs/screenshots/$name.png" --page "$page" --after "$after" "$@"
   echo "docs/screenshots/$name.png"
 }
@@ -28,13 +30,14 @@ shoot help 帮助信息 4000
 shoot terminal 基本收发 4000
 # A replay of a recorded stream at its pace, its controls above the status bar.
 build/bench/make_capture resources/samples/sim-capture.bin "$ORQ_DATA_DIR/flight.orqcap" 1 64
-xvfb-run -a -s "-screen 0 1280x800x24" build/src/app/orq-station --screenshot docs/screenshots/replay.png \
+xvfb-run -a -s "-screen 0 1366x768x24" build/src/app/orq-station --screenshot docs/screenshots/replay.png \
   --page 飞控状态 --after 5000 --set rdb_link_REPLAY=1 --set edt_replay_file="$ORQ_DATA_DIR/flight.orqcap" \
   --click RzStatusBar_bottom/btn_link
 echo docs/screenshots/replay.png
 # The simulator's user frame layout, as a user would have set it up.
 cp resources/samples/RX2SET-sim.INI "$ORQ_DATA_DIR/RX2SET.INI"
 shoot frames 高级收码 4000
+shoot frames-en 高级收码 4000 --language en
 shoot control 飞行控制 4000 --click sSlider_flycontrol
 ORQ_DEMO_SIM_ARGS="--mavlink 2" shoot mavlink MavLink 4000 --click sSlider_mavlink
 # The camera tool on its synthetic scene, without its own window over ours;

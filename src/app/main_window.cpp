@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QSvgRenderer>
@@ -130,7 +131,18 @@ void MainWindow::placeOnScreen() {
     if (!s) return;
     const QRect room = s->availableGeometry();
     const QSize least = minimumSizeHint();
-    const QSize size = QSize(kDefaultWidth, kDefaultHeight).expandedTo(least).boundedTo(room.size()).expandedTo(least);
+    // Tall enough that no page scrolls, where the screen has the room.
+    int fixedPages = 0, tallest = 0;
+    for (Page* p : pages_) {
+        const bool scrolls = p->parentWidget() && qobject_cast<QScrollArea*>(p->parentWidget()->parentWidget());
+        int h = p->minimumSizeHint().height();
+        if (!scrolls) fixedPages = std::max(fixedPages, h);
+        for (QTabWidget* g : groups_)
+            if (g->isAncestorOf(p)) h += g->tabBar()->sizeHint().height();
+        tallest = std::max(tallest, h);
+    }
+    const int unscrolled = least.height() - fixedPages + tallest;
+    const QSize size = QSize(kDefaultWidth, std::max(kDefaultHeight, unscrolled)).expandedTo(least).boundedTo(room.size()).expandedTo(least);
     resize(size);
     move(room.x() + std::max(0, (room.width() - size.width()) / 2), room.y() + std::max(0, (room.height() - size.height()) / 2));
 }

@@ -172,11 +172,18 @@ TEST(Language, TheWindowInEnglishWritesTheSameFiles) {
     EXPECT_TRUE(s.w->showPage(QStringLiteral("Flight status")));
     EXPECT_EQ(s.w->activeCaption(), "飞控状态");
 
-    // The help button opens the page's help document in English.
+    // The help button opens the page's help document in English, and so
+    // does the CAM page's own button.
     QTest::mouseClick(s.w->statusBar->helpButton, Qt::LeftButton);
     QFile help(s.file("HELP-Flight-status.pdf"));
     ASSERT_TRUE(help.open(QIODevice::ReadOnly));
     EXPECT_EQ(help.read(5), "%PDF-");
+    ASSERT_TRUE(s.w->showPage(QStringLiteral("CAM")));
+    auto* camHelp = s.w->findChild<QPushButton*>(QStringLiteral("btn_cam_help"));
+    ASSERT_NE(camHelp, nullptr);
+    QTest::mouseClick(camHelp, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(s.file("HELP-CAM-en.pdf")));
+    EXPECT_FALSE(QFile::exists(s.file("HELP_CAM.pdf")));
 
     auto* box = s.w->findChild<QComboBox*>(QStringLiteral("cbb_language"));
     ASSERT_NE(box, nullptr);

@@ -152,6 +152,7 @@ CamPage::CamPage(Station& st, QWidget* parent) : Page(st, parent) {
     openCamera->setObjectName(QStringLiteral("btn_open_cam"));
     imageParams = new QPushButton(QCoreApplication::translate("orq", "图像参数设置"), this);
     help = new QPushButton(QCoreApplication::translate("orq", "打开帮助信息"), this);
+    help->setObjectName(QStringLiteral("btn_cam_help"));
     buttons->addWidget(openCamera);
     buttons->addWidget(imageParams);
     buttons->addWidget(help);
