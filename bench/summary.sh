@@ -20,13 +20,18 @@ trap 'rm -rf "$out"' EXIT
 echo "Receive path and status page: measured, reference, goal ($(nproc) cores, $(date -u +%F))"
 printf '%-46s %-26s %-30s %s\n' "figure" "measured" "reference" "goal"
 
-# 1. orq decode against md5sum, alternating rounds.
-ORQ=$PWD/$BUILD/src/cli/orq RUNS=$RUNS bench/decode_vs_md5.sh >"$out/decode.txt"
-ratio=$(sed -n 's/.*median of [0-9]* rounds: //p' "$out/decode.txt")
-dec=$(sed -n 's/^orq decode: //p' "$out/decode.txt" | sed 's/min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s/\1\/\2\/\3 s/')
-md5=$(sed -n 's/^md5sum: *//p' "$out/decode.txt" | sed 's/min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s/\1\/\2\/\3 s/')
-printf '%-46s %-26s %-30s %s\n' "orq decode, 64 MiB (min/median/max)" "$dec" "md5sum $md5" ""
-printf '%-46s %-26s %-30s %s\n' "orq decode / md5sum, median of rounds" "$ratio" "1" "<= 0.5"
+# 1. orq decode against md5sum, alternating rounds: short frames in a
+# board's order (the figure that counts), the same shuffled, the simulator's
+# longer frames.
+for stream in short shuffled sim; do
+  ORQ=$PWD/$BUILD/src/cli/orq MAKE_SHORT=$PWD/$BUILD/bench/make_short_frames STREAM=$stream RUNS=$RUNS \
+    bench/decode_vs_md5.sh >"$out/decode.txt"
+  ratio=$(sed -n 's/.*median of [0-9]* rounds: //p' "$out/decode.txt")
+  dec=$(sed -n 's/^orq decode: //p' "$out/decode.txt" | sed 's/min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s/\1\/\2\/\3 s/')
+  md5=$(sed -n 's/^md5sum: *//p' "$out/decode.txt" | sed 's/min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s/\1\/\2\/\3 s/')
+  printf '%-46s %-26s %-30s %s\n' "orq decode, 64 MiB $stream (min/median/max)" "$dec" "md5sum $md5" ""
+  printf '%-46s %-26s %-30s %s\n' "orq decode / md5sum, $stream" "$ratio" "1" "$([ "$stream" = short ] && echo '<= 0.5')"
+done
 file=$(mktemp)
 while [ "$(stat -c %s "$file")" -lt $((256 << 20)) ]; do cat resources/samples/sim-capture.bin >>"$file"; done
 rss() { # peak resident memory of a command, in MB

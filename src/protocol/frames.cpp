@@ -180,6 +180,8 @@ constexpr LayoutIndex kIndex;
 
 const ReportLayout* reportLayout(uint8_t code) { return kIndex.byFn[code]; }
 
+const ReportLayout* const* reportLayoutTable() { return kIndex.byFn; }
+
 static const CommandSpec kCommands[] = {
     {fn::CMD1, "CMD1", 1, "命令字节：0x01加速度校准，0x02陀螺仪校准，0x04罗盘校准，0x05气压计校准",
      "飞控设置：加速度校准、陀螺仪校准、罗盘校准、气压计校准", "否"},

@@ -130,6 +130,8 @@ struct ReportLayout {
 const ReportLayout* reportLayouts(size_t* count);
 // nullptr for codes without a layout (they are accepted and ignored).
 const ReportLayout* reportLayout(uint8_t fn);
+// The same as a table of 256 entries, for a loop that looks up every frame.
+const ReportLayout* const* reportLayoutTable();
 
 struct CommandSpec {
     uint8_t fn;

@@ -132,6 +132,10 @@ void Receiver::frameThroughBuffer(const uint8_t* chunk, size_t len) {
 size_t Receiver::scan(const uint8_t* buf, size_t count) {
     const long cnt = static_cast<long>(count);
     long P = 0;
+    // Counted here and stored once: the calls below could alias any member,
+    // which would keep a member counter in memory, one store a frame.
+    uint64_t accepted = 0;
+    const ReportLayout* const* layouts = reportLayoutTable();
     while (P < cnt - 4) {
         const uint8_t* f = buf + P;
         if (f[0] == kReportHead1 && f[1] == kReportHead2 && f[3] <= kMaxReportLen) {
@@ -146,15 +150,23 @@ size_t Receiver::scan(const uint8_t* buf, size_t count) {
                 continue;
             }
             rec.DATA_ERROR = false;
-            ++framesAccepted;
-            if (fnCode >= fn::USER_FIRST && fnCode <= fn::USER_LAST) {
+            ++accepted;
+            if (const ReportLayout* layout = layouts[fnCode]) {
+                // The whole layout at once where the payload holds it.
+                if (len >= layout->fieldsEnd)
+                    layout->whole(rec, f + 4);
+                else
+                    decodeShort(*layout, len, f + 4);
+                if (fnCode == fn::CHECK || fnCode == fn::IAP_REPLY) decodeReply(fnCode, len, f + 4);
+            } else if (fnCode >= fn::USER_FIRST && fnCode <= fn::USER_LAST) {
                 const int idx = fnCode - fn::USER_FIRST;
                 if (user.USER_FRAME_ENABLE[idx]) decodeUser(idx, f, len);
-            } else if (fnCode <= fn::IAP_REPLY) {
-                decodeFixed(fnCode, len, f + 4);
             }
-            const FrameView view{fnCode, len, f};
-            for (FrameSubscriber* s : frameSubscribers_[fnCode]) s->onFrame(view);
+            const auto& subs = frameSubscribers_[fnCode];
+            if (!subs.empty()) {
+                const FrameView view{fnCode, len, f};
+                for (FrameSubscriber* s : subs) s->onFrame(view);
+            }
             P += len + 5;
             continue;
         }
@@ -173,23 +185,20 @@ size_t Receiver::scan(const uint8_t* buf, size_t count) {
             for (FrameSubscriber* s : subscribers_) s->onBadByte(buf[P]);
         }
     }
+    framesAccepted += accepted;
     return static_cast<size_t>(P);
 }
 
-void Receiver::decodeFixed(uint8_t fnCode, uint8_t len, const uint8_t* payload) {
-    const ReportLayout* layout = reportLayout(fnCode);
-    if (!layout) return;
+void Receiver::decodeShort(const ReportLayout& layout, uint8_t len, const uint8_t* payload) {
     // Fields are read at their fixed offsets; a short frame yields only the
     // fields that lie wholly inside its payload.
-    if (len >= layout->fieldsEnd) {
-        layout->whole(rec, payload);
-    } else {
-        for (int i = 0; i < layout->fieldCount; ++i) {
-            const FieldLayout& fl = layout->fields[i];
-            if (fl.store && fl.offset + wireWidth(fl.wire) <= len) fl.store(rec, payload + fl.offset);
-        }
+    for (int i = 0; i < layout.fieldCount; ++i) {
+        const FieldLayout& fl = layout.fields[i];
+        if (fl.store && fl.offset + wireWidth(fl.wire) <= len) fl.store(rec, payload + fl.offset);
     }
+}
 
+void Receiver::decodeReply(uint8_t fnCode, uint8_t len, const uint8_t* payload) {
     switch (fnCode) {
         case fn::CHECK:
             // Only a whole reply is an acknowledgement; a short one must not

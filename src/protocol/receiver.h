@@ -16,6 +16,8 @@
 
 namespace orq {
 
+struct ReportLayout;
+
 // One accepted frame: header, function code, LEN, payload and SUM.
 struct FrameView {
     uint8_t fn;
@@ -97,7 +99,10 @@ private:
     size_t scan(const uint8_t* buf, size_t count);
     void keepTail(const uint8_t* buf, size_t count, size_t P);
     void frameThroughBuffer(const uint8_t* chunk, size_t len);
-    void decodeFixed(uint8_t fn, uint8_t len, const uint8_t* payload);
+    // A fixed report shorter than its layout: the fields it holds whole.
+    void decodeShort(const ReportLayout& layout, uint8_t len, const uint8_t* payload);
+    // The acknowledgement mailboxes of CHECK and bootloader replies.
+    void decodeReply(uint8_t fn, uint8_t len, const uint8_t* payload);
     void decodeUser(int f, const uint8_t* frame, uint8_t len);
     // Which slot each field of each user frame feeds (-1: none), worked out
     // again only when the bindings change: looking through the 20 slots for
