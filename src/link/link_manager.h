@@ -56,6 +56,10 @@ public:
     bool connecting() const { return connecting_; }
     // Closes whatever link is open.
     void close();
+    // What the transport holds back unread comes in now (every refresh).
+    void takePending() {
+        if (transport_) transport_->takePending();
+    }
     // The status bar's link-type label, lines separated by a carriage return.
     QString linkTypeLabel() const;
     // The system's reason the last open failed.

@@ -1,5 +1,7 @@
 #include "transport.h"
 
+#include <sys/ioctl.h>
+
 #include <QCoreApplication>
 
 #include "receiver.h"
@@ -18,7 +20,21 @@ Reason SerialTransport::openFailedLine(const QString&) const {
 }
 
 SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {
-    connect(&port_, &QSerialPort::readyRead, this, [this] { emit received(port_.readAll()); });
+    connect(&port_, &QSerialPort::readyRead, this, [this] {
+        // Gathering, the port holds a byte (its buffer is one byte long and
+        // stops reading when full) until the drain takes everything.
+        if (gathering_) {
+            if (!drain_.isActive()) drain_.start();
+            return;
+        }
+        emit received(port_.readAll());
+    });
+    drain_.setSingleShot(true);
+    drain_.setInterval(kGatherMs);
+    connect(&drain_, &QTimer::timeout, this, &SerialTransport::takeAll);
+    talking_.setSingleShot(true);
+    talking_.setInterval(kTalkingMs);
+    connect(&talking_, &QTimer::timeout, this, [this] { setGathering(true); });
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         // A vanished port (an unplugged adapter, a simulator that ended)
         // reports read or resource errors until it is closed.
@@ -30,7 +46,7 @@ SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {
 
 void SerialTransport::configure(const QString& portName, qint32 baud) {
     port_.setPortName(portName);
-    port_.setReadBufferSize(4000);
+    port_.setReadBufferSize(kReadBuffer);
     port_.setBaudRate(baud);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -46,17 +62,48 @@ bool SerialTransport::open(QString* error) {
         return false;
     }
     port_.clear();
+    gathering_ = false;
+    setGathering(true);
     return true;
 }
 
 void SerialTransport::close() {
+    drain_.stop();
+    talking_.stop();
+    gathering_ = false;
     if (port_.isOpen()) port_.close();
+}
+
+void SerialTransport::setGathering(bool on) {
+    if (on == gathering_) return;
+    gathering_ = on;
+    if (!on) drain_.stop();
+    port_.setReadBufferSize(on ? 1 : kReadBuffer);
+    if (!on && port_.bytesAvailable() > 0) emit received(port_.readAll());
+}
+
+void SerialTransport::takeAll() {
+    if (!port_.isOpen()) return;
+    // Everything waiting, in one read: the buffer unbounded for the moment.
+    port_.setReadBufferSize(0);
+    int waiting = 0;
+    if (ioctl(static_cast<int>(port_.handle()), FIONREAD, &waiting) == 0 && waiting > 0) port_.waitForReadyRead(0);
+    QByteArray all = port_.readAll();
+    port_.setReadBufferSize(gathering_ ? 1 : kReadBuffer);
+    if (!all.isEmpty()) emit received(all);
+}
+
+void SerialTransport::takePending() {
+    if (gathering_ && port_.isOpen() && port_.bytesAvailable() > 0) takeAll();
 }
 
 bool SerialTransport::write(const Bytes& block) {
     const qint64 w = port_.write(reinterpret_cast<const char*>(block.data()), static_cast<qint64>(block.size()));
     if (w != static_cast<qint64>(block.size())) return false;
     port_.flush();
+    // An answer may follow: every byte is taken as it comes for a while.
+    if (gathering_) setGathering(false);
+    talking_.start();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ public:
     virtual bool padsFrames() const { return false; }
     // Opens in the background: opened() or failed() follow open().
     virtual bool opensInBackground() const { return false; }
+    // Takes whatever waits unread (a transport that gathers its input may
+    // hold a short message back); the station calls it every refresh.
+    virtual void takePending() {}
 
     // The status bar's link-type label, two lines separated by a carriage
     // return.
@@ -95,9 +99,24 @@ public:
     bool write(const Bytes& block) override;
     const char* sendFailedLine() const override;
     Reason openFailedLine(const QString& why) const override;
+    void takePending() override;
+
+    // While the station only listens, what arrives is taken this long
+    // after the first byte, all at once, not in the few bytes at a time
+    // the line brings: a wake costs the window's thread far more than the
+    // bytes. For a while after a write every byte is taken as it comes (a
+    // board's answer is awaited).
+    static constexpr int kGatherMs = 10;
+    static constexpr int kTalkingMs = 200;
+    static constexpr qint64 kReadBuffer = 4000;
 
 private:
+    void setGathering(bool on);
+    void takeAll();
+
     QSerialPort port_;
+    QTimer drain_, talking_;
+    bool gathering_ = false;
 };
 
 // A USB HID device: a block goes out as output reports of report number 0, a

@@ -125,6 +125,8 @@ void Station::tick() {
     }
     // A capture whose write failed (a full disk) ends at once, and says so.
     if (captureOn_ && capture_.writer.failed()) stopCapture();
+    // A short message a gathering port holds back is never older than a tick.
+    link_.takePending();
     // Whether frames come is judged per tick: a clock read per frame would
     // cost more than the frame.
     if (rx_.framesAccepted != framesAtTick_) {
