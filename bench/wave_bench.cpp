@@ -53,13 +53,30 @@ int main(int argc, char** argv) {
     for (int c = 0; c < kCurves; ++c) view.settings.visible[c] = true;
     view.applySettings();
 
-    QElapsedTimer t;
-    t.start();
-    for (int x = 1; x <= kPoints; ++x)
-        for (int c = 0; c < kCurves; ++c) model.plot(c, x, valueAt(c, x));
-    const double appendS = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    // Only the appending is timed: the values are worked out beforehand, a
+    // slice at a time (a sine per point costs several times the append).
+    constexpr int kSlice = 4096;
+    std::vector<float> slice(static_cast<size_t>(kSlice) * kCurves);
+    qint64 appendNs = 0, valuesNs = 0;
+    for (int x0 = 1; x0 <= kPoints; x0 += kSlice) {
+        const int n = std::min(kSlice, kPoints + 1 - x0);
+        QElapsedTimer v;
+        v.start();
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < kCurves; ++c) slice[static_cast<size_t>(i) * kCurves + c] = valueAt(c, x0 + i);
+        valuesNs += v.nsecsElapsed();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < kCurves; ++c) model.plot(c, x0 + i, slice[static_cast<size_t>(i) * kCurves + c]);
+        appendNs += t.nsecsElapsed();
+    }
+    const double appendS = static_cast<double>(appendNs) / 1e9;
     const double points = static_cast<double>(kCurves) * kPoints;
     std::printf("append_mpts_s=%.1f\n", points / appendS / 1e6);
+    // What the bench's own values cost a point (timed with the append, they
+    // made it look several times slower than it is).
+    std::printf("values_ns_per_point=%.1f\n", static_cast<double>(valuesNs) / points);
     std::printf("bytes_per_point=%.2f\n", static_cast<double>(view.history.memoryBytes()) / points);
 
     auto draw = [&] {
