@@ -5,14 +5,17 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace orq {
 
@@ -26,7 +29,11 @@ TerminalView::TerminalView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    // paintEvent fills what it paints: the background is not filled first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!holdScroll_) scrollRowsTo(v);
+    });
     relayout();
 }
 
@@ -51,10 +58,27 @@ qint64 TerminalView::lineEnd(size_t i) const {
 
 bool TerminalView::atEnd() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum(); }
 
+int TerminalView::visibleRows() const { return std::max(1, (viewport()->height() - kMargin) / lineH_); }
+
+void TerminalView::scrollRowsTo(int top) {
+    const int delta = top - shownTop_;
+    shownTop_ = top;
+    if (delta == 0) return;
+    if (std::abs(delta) >= visibleRows()) {
+        viewport()->update();
+        return;
+    }
+    // Only the rows' band moves: the top margin keeps its blank.
+    const QRect band(0, kMargin, viewport()->width(), viewport()->height() - kMargin);
+    viewport()->scroll(0, -delta * lineH_, band);
+}
+
 void TerminalView::append(const QString& text, quint64 bytes) {
     if (text.isEmpty() && bytes == 0) return;
     const bool follow = atEnd();
     const qint64 top = verticalScrollBar()->value();
+    // The last row held is the first that may change: rows before it never do.
+    const qint64 firstChanged = rows_ - 1;
     rows_ -= rowsOf(lines_.back());
     QString add;
     add.reserve(text.size());
@@ -89,9 +113,23 @@ void TerminalView::append(const QString& text, quint64 bytes) {
         trim();
         removedRows = before - rows_;
     }
+    holdScroll_ = true;
     updateScrollBar(follow);
     if (!follow) verticalScrollBar()->setValue(static_cast<int>(std::max<qint64>(0, top - removedRows)));
-    viewport()->update();
+    holdScroll_ = false;
+    const int newTop = verticalScrollBar()->value();
+    if (removedRows > 0) {
+        // Rows were renumbered: nothing on screen can be trusted.
+        shownTop_ = newTop;
+        viewport()->update();
+        return;
+    }
+    scrollRowsTo(newTop);
+    const qint64 inView = firstChanged - newTop;
+    if (inView <= visibleRows()) {
+        const int y = kMargin + static_cast<int>(std::max<qint64>(0, inView)) * lineH_;
+        viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
+    }
 }
 
 void TerminalView::trim() {
@@ -259,6 +297,18 @@ void TerminalView::relayout() {
     cellW_ = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
     lineH_ = std::max(1, fm.height());
     ascent_ = fm.ascent();
+    // The glyphs of printable ASCII, looked up once per font: a row of them
+    // is drawn without shaping, each glyph in its cell.
+    const QRawFont raw = QRawFont::fromFont(font());
+    QString ascii;
+    for (char16_t c = 0x20; c < 0x7F; ++c) ascii.append(QChar(c));
+    const QList<quint32> glyphs = raw.glyphIndexesForString(ascii);
+    asciiGlyphs_ = raw.isValid() && glyphs.size() == ascii.size() &&
+                   std::all_of(glyphs.begin() + 1, glyphs.end(), [](quint32 g) { return g != 0; });
+    if (asciiGlyphs_) {
+        std::copy(glyphs.begin(), glyphs.end(), asciiGlyph_.begin());
+        run_.setRawFont(raw);
+    }
     // Without a fixed-pitch font each character is put in its cell.
     fixedPitch_ = fm.horizontalAdvance(QStringLiteral("W")) == cellW_ && fm.horizontalAdvance(QStringLiteral("i")) == cellW_ &&
                   fm.horizontalAdvance(QStringLiteral("A")) == cellW_;
@@ -312,16 +362,39 @@ void TerminalView::drawControlPicture(QPainter& p, QChar c, int x, int top) cons
     p.restore();
 }
 
-void TerminalView::paintEvent(QPaintEvent*) {
+bool TerminalView::drawAscii(QPainter& p, QStringView row, int baseline) {
+    if (!asciiGlyphs_) return false;
+    runGlyphs_.clear();
+    runPositions_.clear();
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const char16_t c = row[i].unicode();
+        if (c < 0x20 || c >= 0x7F) return false;
+        if (c == 0x20) continue;
+        runGlyphs_.append(asciiGlyph_[c - 0x20]);
+        runPositions_.append(QPointF(static_cast<qreal>(i) * cellW_, 0));
+    }
+    if (runGlyphs_.isEmpty()) return true;
+    run_.setGlyphIndexes(runGlyphs_);
+    run_.setPositions(runPositions_);
+    p.drawGlyphRun(QPointF(kMargin, baseline), run_);
+    return true;
+}
+
+void TerminalView::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
     const QPalette& pal = palette();
-    p.fillRect(viewport()->rect(), pal.base());
+    const QRect dirty = e->rect();
+    p.fillRect(dirty, pal.base());
     if (buf_.isEmpty()) return;
     p.setFont(font());
     const qint64 selA = std::min(anchor_, cursor_), selB = std::max(anchor_, cursor_);
-    const int shown = viewport()->height() / lineH_ + 1;
-    RowPos pos = locate(verticalScrollBar()->value());
-    for (int y = 0; y < shown && pos.line < lines_.size(); ++y) {
+    // Only the rows the dirty rectangle touches.
+    const int first = std::max(0, (dirty.top() - kMargin) / lineH_);
+    const int shown = std::min(viewport()->height() / lineH_ + 1, (dirty.bottom() - kMargin) / lineH_ + 1);
+    const qint64 top = verticalScrollBar()->value();
+    RowPos pos = locate(top + first);
+    if (top + first >= rows_) return;
+    for (int y = first; y < shown && pos.line < lines_.size(); ++y) {
         qint64 a = 0, b = 0;
         rowRange(pos, &a, &b);
         const int top = kMargin + y * lineH_;
@@ -344,7 +417,10 @@ void TerminalView::paintEvent(QPaintEvent*) {
         p.setPen(pal.color(QPalette::Text));
         const QStringView row = QStringView(buf_).mid(a - base_, b - a);
         const bool pictures = std::any_of(row.begin(), row.end(), isControlPicture);
-        if (l.narrow && fixedPitch_ && !pictures) {
+        if (l.narrow && !pictures && drawAscii(p, row, top + ascent_)) {
+            // Printable ASCII (hex digits, as often as not): drawn from the
+            // glyph table, nothing to shape.
+        } else if (l.narrow && fixedPitch_ && !pictures) {
             p.drawText(QPointF(kMargin, top + ascent_), row.toString());
         } else if (l.narrow) {
             for (qint64 i = a; i < b; ++i) {

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QGlyphRun>
 #include <QString>
 
+#include <array>
 #include <deque>
 
 class QPainter;
@@ -56,6 +58,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
+    // The scroll bar's moves are followed by scrollRowsTo (the area's own
+    // answer repaints everything).
+    void scrollContentsBy(int, int) override {}
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
@@ -90,6 +95,13 @@ private:
     void relayout();
     void trim();
     void updateScrollBar(bool follow);
+    // The rows on screen moved to scroll-bar value `top`: what stays in view
+    // is moved as pixels, only the rows that come into view are painted.
+    void scrollRowsTo(int top);
+    int visibleRows() const;
+    // A row of printable ASCII from the font's glyph table; false (nothing
+    // drawn) for any other character.
+    bool drawAscii(QPainter& p, QStringView row, int baseline);
     static int cellWidth(QChar c);
 
     QString buf_;
@@ -104,6 +116,13 @@ private:
     qsizetype capacity_ = kDefaultCapacity;
     quint64 droppedBytes_ = 0, droppedChars_ = 0;
     qint64 anchor_ = 0, cursor_ = 0;  // selection, absolute offsets
+    int shownTop_ = 0;                // the scroll-bar value the pixels show
+    bool holdScroll_ = false;         // append() moves the pixels itself
+    bool asciiGlyphs_ = false;  // the font has a glyph for every printable ASCII character
+    std::array<quint32, 0x5F> asciiGlyph_{};
+    QGlyphRun run_;
+    QList<quint32> runGlyphs_;
+    QList<QPointF> runPositions_;
 };
 
 }  // namespace orq

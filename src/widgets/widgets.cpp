@@ -83,6 +83,36 @@ void ClampingSpinBox::fixup(QString& text) const {
     text = QString::number(std::clamp<qlonglong>(v, minimum(), maximum()));
 }
 
+InfoLine::InfoLine(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(sizeHint().height());
+}
+
+void InfoLine::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
+}
+
+QSize InfoLine::sizeHint() const {
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(text_) + 4, fm.height() + 4);
+}
+
+QSize InfoLine::minimumSizeHint() const { return QSize(0, QFontMetrics(font()).height() + 4); }
+
+void InfoLine::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect().adjusted(2, 0, -2, 0);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, r.width()));
+}
+
+void InfoLine::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) setFixedHeight(QFontMetrics(font()).height() + 4);
+}
+
 void holdSize(QLabel* label, const QStringList& widest) {
     label->ensurePolished();  // the theme's font decides the size
     const QString text = label->text();

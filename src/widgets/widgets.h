@@ -48,6 +48,26 @@ private:
     bool dimmed_ = false;
 };
 
+// One line of text that changes often (a running count): its height is
+// the font's, its width the layout's, a text too long for it is elided;
+// a new text repaints the line and lays nothing out again.
+class InfoLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit InfoLine(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    QString text_;
+};
+
 // An on/off slider. clicked() comes only from the user; setChecked() from
 // the program moves the slider without it.
 class SwitchButton : public QAbstractButton {

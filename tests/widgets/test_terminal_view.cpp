@@ -1,6 +1,8 @@
 // The bounded receive pane on its real widget: what it keeps, how it wraps,
 // when it follows the end.
+#include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,4 +84,58 @@ TEST(TerminalView, FollowsTheEndUnlessScrolledBack) {
     EXPECT_EQ(v.selectedText(), first);
     QTest::keyClick(&v, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(v.selectedText(), v.text());
+}
+
+namespace {
+// The rectangles the pane's viewport is asked to paint.
+struct PaintSpy : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+}  // namespace
+
+TEST(TerminalView, PaintsOnlyTheRowsThatChangedAndShowsWhatAWholePaintWould) {
+    TerminalView v;
+    v.resize(420, 260);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    PaintSpy spy;
+    v.viewport()->installEventFilter(&spy);
+    const int cols = v.columns();
+    const int h = v.viewport()->height();
+    // Hex as the terminal shows it: one long line, a few rows a refresh;
+    // then text lines, a screenful at once, and a selection scrolling along.
+    struct Step {
+        QString text;
+        bool small;  // fewer new rows than the pane shows
+    };
+    const QString hex = QStringLiteral("A5 5A 10 08 ");
+    std::vector<Step> steps;
+    for (int i = 0; i < 12; ++i) steps.push_back({hex.repeated(cols / 4 + i % 3), true});
+    steps.push_back({QStringLiteral("\nend of hex\r\n"), true});
+    for (int i = 0; i < 3; ++i) steps.push_back({QStringLiteral("line %1\n").arg(i).repeated(40), false});
+    for (int i = 0; i < 6; ++i) steps.push_back({QStringLiteral("tail %1 ").arg(i), true});
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i == 14) {
+            v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
+            QTest::mousePress(v.viewport(), Qt::LeftButton, {}, QPoint(10, h - 30));
+            QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, QPoint(60, h - 30));
+        }
+        QCoreApplication::processEvents();
+        spy.painted = QRegion();
+        v.append(steps[i].text);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(v.verticalScrollBar()->value(), v.verticalScrollBar()->maximum());
+        if (steps[i].small && v.verticalScrollBar()->maximum() > 0 && i > 0)
+            EXPECT_LT(spy.painted.boundingRect().height(), h / 2) << "step " << i;
+        // What the window shows (its backing store) is what painting the
+        // whole pane now draws.
+        const QImage shown = v.screen()->grabWindow(v.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = v.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        ASSERT_TRUE(shown == whole) << "step " << i;
+    }
 }

@@ -195,7 +195,7 @@ BasicTerminalPage::BasicTerminalPage(Station& st, QWidget* parent) : Page(st, pa
     pane = new TerminalView(rxPanel);
     pane->setObjectName(QStringLiteral("edt_rx1"));
     rv->addWidget(pane, 1);
-    rxInfo = new QLabel(rxPanel);
+    rxInfo = new InfoLine(rxPanel);
     rxInfo->setToolTip(QCoreApplication::translate("orq", "接收区保留最新的%1M个字符，更早的内容滚出显示区；“保存接收”可保存最新8MB的原始数据")
                            .arg(TerminalView::kDefaultCapacity >> 20));
     rv->addWidget(rxInfo);
@@ -304,7 +304,7 @@ void BasicTerminalPage::showInfo() {
     QString s = QCoreApplication::translate("orq", "已接收 %1 字节").arg(received_);
     if (pane->droppedBytes() > 0) s += QCoreApplication::translate("orq", "，显示区已滚出最早的 %1 字节").arg(pane->droppedBytes());
     if (rawDropped_ > 0) s += QCoreApplication::translate("orq", "，原始数据只保留最新的 %1 字节").arg(raw_.size());
-    setTextIfChanged(rxInfo, s);
+    rxInfo->setText(s);
 }
 
 bool BasicTerminalPage::saveReceived(const QString& path, bool raw, QString* error) const {

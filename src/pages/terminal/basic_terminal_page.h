@@ -20,6 +20,7 @@ class QSpinBox;
 
 namespace orq {
 
+class InfoLine;
 class TerminalView;
 
 // An INI line cannot hold a line break: slot texts are stored with "\n" for
@@ -63,7 +64,7 @@ public:
     QRadioButton* rxChr = nullptr;           // rdb_commrx1chr
     QCheckBox* alwaysShow = nullptr;         // chk_rx1_on
     TerminalView* pane = nullptr;            // edt_rx1
-    QLabel* rxInfo = nullptr;
+    InfoLine* rxInfo = nullptr;
     QPushButton* saveButton = nullptr;
     // The save dialog; tests give their own. Returns the path (empty when
     // cancelled) and whether the raw bytes were chosen.
