@@ -110,6 +110,8 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
     home->setContentsMargins(0, 0, 0, 0);
     plot = new QCustomPlot(plotHome_);
     plot->setObjectName(QStringLiteral("wave_chart"));
+    // The chart fills its whole area itself at every paint.
+    plot->setAttribute(Qt::WA_OpaquePaintEvent);
     home->addWidget(plot);
     v->addWidget(plotHome_, 1);
     const QFont axisFont(QStringLiteral("Verdana"), 8);
@@ -128,6 +130,12 @@ WaveView::WaveView(ChartModel& m, bool timed, QWidget* parent)
     plot->setPlottingHint(QCP::phFastPolylines, true);
     // Fast lines, as a live chart needs them: no antialiasing; the history
     // hands over at most two points a pixel column anyway.
+    // The curves' legend is the view's own: the chart's hidden one would
+    // still measure every curve's name at every redraw.
+    plot->setAutoAddPlottableToLegend(false);
+    // One paint buffer: the buffered overlay (unused here) would be cleared
+    // and blended onto the chart at every redraw.
+    plot->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     for (int i = 0; i < WaveHistory::kCurves; ++i) {
         QCPGraph* g = plot->addGraph();
         g->setAdaptiveSampling(true);
@@ -393,9 +401,19 @@ void WaveView::redrawNow() {
 }
 
 void WaveView::followStep() {
-    paging.followStep(model.xcount());
+    // Drawn again only when new points can change what is drawn: none came
+    // (no link, a quiet board), or they all lie beyond a page the user
+    // holds back, leave the picture as it is.
+    const int64_t xc = model.xcount();
+    if (xc == followedX_) return;
+    const int64_t from = followedX_;
+    followedX_ = xc;
+    const double x0 = paging.axisMin, x1 = paging.axisMax;
+    paging.followStep(xc);
     syncScrollBar();
-    redraw();
+    const bool moved = paging.axisMin != x0 || paging.axisMax != x1;
+    // A point just past the right edge still draws the line to it.
+    if (paging.showAll || moved || xc < from || static_cast<double>(from) <= x1 + 1) redraw();
 }
 
 void WaveView::resumeFollowing() {

@@ -144,6 +144,7 @@ private:
     std::set<int> marks_;
     WaveMarks* marksLayer_ = nullptr;
     bool redrawQueued_ = false;
+    int64_t followedX_ = -1;  // the sample counter at the last follow step
     bool stale_ = false;
     bool yZoomed_ = false;
     double yMin_ = 0, yMax_ = 0;

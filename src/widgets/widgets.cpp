@@ -213,8 +213,7 @@ Banner::Banner(QWidget* parent) : QWidget(parent) {
     scroll_.setInterval(40);
     connect(&scroll_, &QTimer::timeout, this, [this] {
         offset_ -= 2;
-        const int w = fontMetrics().horizontalAdvance(text_);
-        if (offset_ < -w) offset_ = width();
+        if (offset_ < -textWidth()) offset_ = width();
         update();
     });
     setToolTip(QCoreApplication::translate("orq", "ORQ广告条"));
@@ -222,6 +221,33 @@ Banner::Banner(QWidget* parent) : QWidget(parent) {
     QFont f = font();
     f.setPixelSize(17);
     setFont(f);
+}
+
+void Banner::textChanged() {
+    textWidth_ = -1;
+    picture_[0] = picture_[1] = QPixmap();
+}
+
+int Banner::textWidth() {
+    if (textWidth_ < 0) textWidth_ = fontMetrics().horizontalAdvance(text_);
+    return textWidth_;
+}
+
+const QPixmap& Banner::picture(bool aqua) {
+    QPixmap& pm = picture_[aqua];
+    const qreal dpr = devicePixelRatioF();
+    if (pm.isNull() || pm.height() != qRound(height() * dpr) || pm.devicePixelRatio() != dpr) {
+        const QSize size(textWidth() + 4, height());
+        pm = QPixmap(size * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font());
+        p.setPen(aqua ? QColor(0x00, 0xFF, 0xFF) : QColor(Qt::white));
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    }
+    return pm;
 }
 
 void Banner::setIdleText(const QString& t) {
@@ -232,6 +258,7 @@ void Banner::setIdleText(const QString& t) {
 void Banner::showLine(const QString& line) {
     idleMode_ = false;
     text_ = line;
+    textChanged();
     scroll_.stop();
     offset_ = 0;
     update();
@@ -240,6 +267,7 @@ void Banner::showLine(const QString& line) {
 void Banner::showIdle() {
     idleMode_ = true;
     text_ = idle_;
+    textChanged();
     offset_ = width();
     if (isVisible()) scroll_.start();
     update();
@@ -251,15 +279,16 @@ void Banner::showEvent(QShowEvent*) {
 
 void Banner::hideEvent(QHideEvent*) { scroll_.stop(); }
 
+void Banner::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) textChanged();
+}
+
 void Banner::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
     // Scrolling text blinks between white and aqua, as a marquee does.
     const bool aqua = idleMode_ && (offset_ / 40) % 2;
-    p.setPen(aqua ? QColor(0x00, 0xFF, 0xFF) : Qt::white);
-    p.setClipRect(rect());
-    p.drawText(QRect(offset_, 0, std::max(width(), fontMetrics().horizontalAdvance(text_) + 4), height()),
-               Qt::AlignVCenter | Qt::AlignLeft, text_);
+    p.drawPixmap(offset_, 0, picture(aqua));
 }
 
 void Banner::mousePressEvent(QMouseEvent* e) {

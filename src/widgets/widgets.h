@@ -101,12 +101,21 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
+    // The text drawn once per colour and moved as a picture: laying it out
+    // 25 times a second cost more than the rest of an idle window.
+    const QPixmap& picture(bool aqua);
+    int textWidth();
+    void textChanged();
+
     QString idle_, text_;
     int offset_ = 0;
     bool idleMode_ = true;
     QTimer scroll_;
+    int textWidth_ = -1;
+    QPixmap picture_[2];
 };
 
 // A number field that takes whatever number is typed, however far out of

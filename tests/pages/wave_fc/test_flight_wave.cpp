@@ -152,6 +152,40 @@ TEST(FlightWave, FollowScrollAndPageWidthOnTheRealControls) {
     EXPECT_EQ(s.view().shownMin(), 602);
 }
 
+TEST(FlightWave, DrawnAgainOnlyWhenNewPointsChangeThePicture) {
+    Flight s;
+    s.page.setMode(WaveMode::Flight);
+    QSignalSpy replots(&s.plot(), &QCustomPlot::afterReplot);
+    auto step = [&] {
+        replots.clear();
+        s.view().followStep();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return replots.size() > 0;
+    };
+    for (int i = 0; i < 5000; ++i) s.feed(senser(static_cast<int16_t>(i)));
+    EXPECT_TRUE(step());
+    // Nothing new (no link, a quiet board): nothing drawn.
+    EXPECT_FALSE(step());
+    EXPECT_FALSE(step());
+    // New points on the followed page are drawn.
+    s.feed(senser(7));
+    EXPECT_TRUE(step());
+    EXPECT_EQ(s.view().shownMax(), 5001);
+    // Paged back by the user, points far past the page change nothing on it.
+    s.view().scroll->setValue(0);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 50; ++i) s.feed(senser(static_cast<int16_t>(i)));
+    EXPECT_FALSE(step());
+    EXPECT_EQ(s.view().shownMin(), 0);
+    // Shown whole, every new point is.
+    s.view().toggleShowAll();
+    QCoreApplication::processEvents();
+    s.feed(senser(3));
+    EXPECT_TRUE(step());
+}
+
 TEST(FlightWave, ZoomUndoShowAllLegendMarksAndReadOut) {
     Flight s;
     s.page.setMode(WaveMode::Flight);
