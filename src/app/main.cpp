@@ -13,7 +13,6 @@
 
 #include "language.h"
 #include "main_window.h"
-#include "page.h"
 #include "settings_files.h"
 #include "startup.h"
 #include "station.h"
@@ -52,10 +51,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("orq-station"));
     QApplication::setApplicationVersion(QStringLiteral(ORQ_VERSION));
 
-    // What the pages' views need set before any window exists.
-    for (const orq::PageRow* row : orq::registeredPages())
-        if (row->prepare) row->prepare();
-
     QFile qss(QStringLiteral(":/theme/dark.qss"));
     if (qss.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(qss.readAll()));
 
@@ -67,6 +62,9 @@ int main(int argc, char** argv) {
     orq::installLanguage(orq::resolveLanguage(choice, QLocale::system().uiLanguages()));
     orq::MainWindow w(station, !opt.fast);
     orq::StartActions actions(opt, station, w);
+    // The page asked for is the first shown: a page never shown builds no
+    // heavy parts (the 3-D scene).
+    if (!opt.page.isEmpty()) w.showPage(opt.page);
     // Ctrl+C or a termination request closes the window properly: settings
     // are written and the simulated board of --demo is stopped.
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) == 0) {

@@ -60,9 +60,6 @@ struct PageRow {
     const char* help;        // the help document of the help button, or nullptr
     int order;               // where its tab stands, smallest first
     Page* (*make)(Station& station, QWidget* parent);
-    // Runs once the application exists and before any window does (a
-    // surface format the page's views need); may be null.
-    void (*prepare)() = nullptr;
     // A page larger than the window's room scrolls inside its tab, so that
     // the window fits small screens; a page that holds a view drawn in a
     // window of its own (a 3-D scene) fits itself instead.

@@ -543,7 +543,10 @@ TEST(MainWindow, ReadOutsDimWhileTheRecordIsNotLive) {
     s.settings().baudBox->setCurrentIndex(4);
     QTest::mouseClick(s.bar().linkButton, Qt::LeftButton);
     ASSERT_TRUE(link(*s.station).Link_OK);
-    EXPECT_TRUE(waitFor(3000, [&] { return !page->stale() && !s.bar().voltage->dimmed(); }));
+    // Live, and showing a roll of the board's (its first frames may say 0.0).
+    EXPECT_TRUE(waitFor(3000, [&] {
+        return !page->stale() && !s.bar().voltage->dimmed() && page->rollValue->text() != "0.0";
+    }));
     EXPECT_FALSE(page->sensor[0]->property("stale").toBool());
     EXPECT_FALSE(page->indicator->dimmed());
     EXPECT_FALSE(s.bar().voltage->dimmed());

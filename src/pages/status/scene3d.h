@@ -23,9 +23,8 @@ public:
     ~Scene3DView() override;
 
     static bool available();           // false on displays without OpenGL
-    // Before the window is made, once the application exists.
-    static void prepareApplication();
-    bool active() const { return view_ != nullptr; }
+    // Whether the scene renders (or will, once first shown).
+    bool active() const { return view_ != nullptr || pending_; }
     QString unavailableReason() const { return reason_; }
 
     void setPivot(const QQuaternion& q);
@@ -45,14 +44,21 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void build();
+    void showUnavailable(const QString& reason);
+
+    bool pending_ = false;  // to be built when first shown
     QQuickView* view_ = nullptr;
     QLabel* message_ = nullptr;
     QString reason_;
     CameraRig rig_;
     bool rightDown_ = false;
     QQuaternion pivot_;
+    bool havePivot_ = false;
+    int model_ = 0;
     double textAngle_ = -1;
     QElapsedTimer renderClock_;  // on the render thread
     std::atomic<qint64> renderUs_{0};

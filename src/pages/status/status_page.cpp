@@ -29,7 +29,7 @@
 namespace orq {
 
 ORQ_PAGE_ROW(status) = {QT_TRANSLATE_NOOP("orq", "飞控状态"), nullptr, "TabSheet_state", "HELP_STATE", 50, makePage<StatusPage>,
-                        &Scene3DView::prepareApplication, false};
+                        false};
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The 3-D view in a real X server (Mesa's software OpenGL): it renders, and
 // the model follows the attitude and the model choice.
 #include <QApplication>
-#include <QQuick3D>
-#include <QSurfaceFormat>
+#include <QQuickView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,6 +44,34 @@ QImage settle(Scene3DView* s) {
 }
 
 }  // namespace
+
+// The scene (an OpenGL context and, without graphics hardware, a software
+// rasterizer: half the program's memory) exists only once its page has been
+// shown, and then shows what was chosen before.
+TEST(Scene3D, BuiltTheFirstTimeItIsShownWithWhatWasChosenBefore) {
+    QTemporaryDir dir;
+    qputenv("ORQ_DATA_DIR", dir.path().toUtf8());
+    auto quickViews = [] {
+        int n = 0;
+        for (QWindow* w : QGuiApplication::allWindows()) n += qobject_cast<QQuickView*>(w) != nullptr;
+        return n;
+    };
+    const int before = quickViews();
+    Station station;
+    StatusPage page(station);
+    page.resize(1100, 650);
+    station.setModel3d(1);
+    EXPECT_TRUE(page.scene->active());
+    EXPECT_EQ(quickViews(), before);
+    page.show();
+    page.setCurrentPage(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(quickViews(), before + 1);
+    const QImage second = settle(page.scene);
+    ASSERT_FALSE(second.isNull());
+    station.setModel3d(0);
+    EXPECT_GT(difference(second, settle(page.scene)), 1000);
+}
 
 TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
     QTemporaryDir dir;
@@ -107,7 +134,6 @@ TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
