@@ -70,8 +70,72 @@ void Instrument::setDimmed(bool dimmed) {
 }
 
 void AttitudeIndicator::paintEvent(QPaintEvent*) {
+    if (paintOpacity() < 1) {
+        // Dimmed, the instrument is drawn whole and laid down faded: the
+        // mask faded over a faded horizon would let the horizon show
+        // around the window.
+        const qreal ratio = devicePixelRatioF();
+        QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(Qt::transparent);
+        {
+            QPainter ip(&whole);
+            paintInstrument(ip);
+        }
+        QPainter p(this);
+        p.setOpacity(paintOpacity());
+        p.drawImage(QPointF(0, 0), whole);
+        return;
+    }
     QPainter p(this);
-    p.setOpacity(paintOpacity());
+    paintInstrument(p);
+}
+
+const QPixmap& AttitudeIndicator::mask() {
+    // Everything that never moves, drawn once per size: the face around the
+    // round window, its rim, the roll scale and the aircraft symbol. Laid
+    // over the horizon it also rounds it, which a clip path did at every
+    // refresh for a fifth of the instrument's cost.
+    const qreal ratio = devicePixelRatioF();
+    if (!mask_.isNull() && mask_.deviceIndependentSize().toSize() == size() && mask_.devicePixelRatio() == ratio)
+        return mask_;
+    mask_ = QPixmap(size() * ratio);
+    mask_.setDevicePixelRatio(ratio);
+    mask_.fill(Qt::transparent);
+    QPainter p(&mask_);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = std::min(width(), height());
+    const QPointF c(width() / 2.0, height() / 2.0);
+    const double r = s * 0.42;
+    QPainterPath face;
+    face.addRect(QRectF(rect()));
+    face.addEllipse(c, r, r);
+    face.setFillRule(Qt::OddEvenFill);
+    p.fillPath(face, kFace);
+    p.setPen(QPen(QColor(0xD8, 0xDE, 0xE9), std::max(1.5, s / 150)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r, r);
+    p.save();
+    p.translate(c);
+    for (int a : {-60, -45, -30, -20, -10, 0, 10, 20, 30, 45, 60}) {
+        p.save();
+        p.rotate(a);
+        const double len = (a % 30 == 0) ? r * 0.12 : r * 0.07;
+        p.drawLine(QPointF(0, -r), QPointF(0, -r - len));
+        p.restore();
+    }
+    p.restore();
+    // The aircraft symbol stays level in the middle.
+    p.setPen(QPen(QColor(0xFF, 0xD1, 0x4D), std::max(2.0, s / 90), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-r * 0.45, 0), c + QPointF(-r * 0.15, 0));
+    p.drawLine(c + QPointF(-r * 0.15, 0), c + QPointF(0, r * 0.08));
+    p.drawLine(c + QPointF(0, r * 0.08), c + QPointF(r * 0.15, 0));
+    p.drawLine(c + QPointF(r * 0.15, 0), c + QPointF(r * 0.45, 0));
+    p.drawPoint(c);
+    return mask_;
+}
+
+void AttitudeIndicator::paintInstrument(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -82,12 +146,9 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     f.setPixelSize(std::max(8, static_cast<int>(s * 0.045)));
     p.setFont(f);
 
-    p.fillRect(rect(), kFace);
-    // The horizon inside a round window.
-    QPainterPath window;
-    window.addEllipse(c, r, r);
+    // The horizon, in the square around the round window (the mask rounds it).
     p.save();
-    p.setClipPath(window);
+    p.setClipRect(QRectF(c.x() - r - 1, c.y() - r - 1, 2 * r + 2, 2 * r + 2));
     const double pxPerDeg = r / 45.0;
     p.translate(c);
     p.rotate(-roll_);
@@ -110,20 +171,11 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
         }
     }
     p.restore();
-    p.setPen(QPen(QColor(0xD8, 0xDE, 0xE9), std::max(1.5, s / 150)));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, r, r);
+    p.drawPixmap(QPointF(0, 0), mask());
 
-    // Roll scale along the top, with its pointer.
+    // The roll pointer along the scale.
     p.save();
     p.translate(c);
-    for (int a : {-60, -45, -30, -20, -10, 0, 10, 20, 30, 45, 60}) {
-        p.save();
-        p.rotate(a);
-        const double len = (a % 30 == 0) ? r * 0.12 : r * 0.07;
-        p.drawLine(QPointF(0, -r), QPointF(0, -r - len));
-        p.restore();
-    }
     p.rotate(-roll_);
     QPolygonF ptr;
     ptr << QPointF(0, -r + 2) << QPointF(-r * 0.05, -r + r * 0.1) << QPointF(r * 0.05, -r + r * 0.1);
@@ -131,14 +183,6 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.drawPolygon(ptr);
     p.restore();
-
-    // The aircraft symbol stays level in the middle.
-    p.setPen(QPen(QColor(0xFF, 0xD1, 0x4D), std::max(2.0, s / 90), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c + QPointF(-r * 0.45, 0), c + QPointF(-r * 0.15, 0));
-    p.drawLine(c + QPointF(-r * 0.15, 0), c + QPointF(0, r * 0.08));
-    p.drawLine(c + QPointF(0, r * 0.08), c + QPointF(r * 0.15, 0));
-    p.drawLine(c + QPointF(r * 0.15, 0), c + QPointF(r * 0.45, 0));
-    p.drawPoint(c);
 
     // Course tape under the window, between the two read-outs below it
     // (their widest texts), so that neither covers its ticks.

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace orq {
@@ -49,7 +50,10 @@ private:
     // horizon as pictures: turned text would be drawn glyph outline by glyph
     // outline at every refresh.
     const QImage& ladderLabel(int degrees, const QFont& font);
+    const QPixmap& mask();
+    void paintInstrument(QPainter& p);
     double roll_ = 0, pitch_ = 0, course_ = 0;
+    QPixmap mask_;
     QColor sky_;
     QHash<int, QImage> ladderLabels_;
     QFont ladderFont_;

@@ -1,5 +1,8 @@
 #include "widgets.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -111,6 +114,48 @@ void InfoLine::paintEvent(QPaintEvent*) {
 void InfoLine::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) setFixedHeight(QFontMetrics(font()).height() + 4);
+}
+
+ReadoutField::ReadoutField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    setReadOnly(true);
+    setAlignment(Qt::AlignRight);
+}
+
+void ReadoutField::paintEvent(QPaintEvent* e) {
+    // Selecting (or a caret) is the line edit's own business.
+    if (hasFocus() || hasSelectedText() || (alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignRight) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const qreal ratio = devicePixelRatioF();
+    const qint64 key = qint64(palette().cacheKey()) ^ (qint64(width()) << 40) ^ (qint64(height()) << 52) ^
+                       (qint64(isEnabled()) << 63) ^ qint64(ratio * 64) << 32;
+    if (panel_.isNull() || key != panelKey_) {
+        panelKey_ = key;
+        panel_ = QPixmap(size() * ratio);
+        panel_.setDevicePixelRatio(ratio);
+        panel_.fill(Qt::transparent);
+        QPainter pp(&panel_);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &pp, this);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, panel_);
+    // The text where the line edit puts it: in its contents, two pixels in,
+    // vertically centred as it centres it.
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    const QFontMetrics fm = fontMetrics();
+    const int lineH = std::max(fm.boundingRect(text()).height(), fm.height());
+    const QRect line(r.x() + 2, r.y() + (r.height() - lineH + 1) / 2, r.width() - 4, lineH);
+    // Right-aligned, the line edit leaves a pixel and its caret's width
+    // after the text, and starts it on a whole pixel.
+    const int caret = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    const int used = qRound(QFontMetricsF(font()).horizontalAdvance(text())) + 1 + caret;
+    const int x = used <= line.width() ? line.x() + line.width() - used : line.x();
+    p.setClipRect(r);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(QPoint(x, line.y() + fm.ascent()), text());
 }
 
 void holdSize(QLabel* label, const QStringList& widest) {

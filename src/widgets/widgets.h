@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QSpinBox>
 #include <QValidator>
 #include <QTimer>
@@ -66,6 +68,23 @@ protected:
 
 private:
     QString text_;
+};
+
+// A read-only field for a value that changes at every refresh: it looks and
+// behaves as a read-only line edit (its text can be selected and copied),
+// but its frame is drawn once per size and look, and the value alone at
+// each change: a styled frame's rounded corners cost more than the text.
+class ReadoutField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ReadoutField(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPixmap panel_;
+    qint64 panelKey_ = 0;
 };
 
 // An on/off slider. clicked() comes only from the user; setChecked() from

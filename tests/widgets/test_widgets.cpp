@@ -1,4 +1,6 @@
 // The small widgets, typed into as a user types.
+#include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,4 +30,49 @@ TEST(ClampingSpinBox, TakesTheTypedNumberAndClampsItOnLeaving) {
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(box.value(), c.value) << c.typed;
     }
+}
+
+namespace {
+int largestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+}  // namespace
+
+// A read-out field draws what what a read-only line edit draws, in the
+// window's theme, live or stale, and a selection is the line edit's own.
+TEST(ReadoutField, LooksAsTheLineEditItStandsFor) {
+    QFile qss(QStringLiteral(ORQ_SOURCE_DIR "/resources/theme/dark.qss"));
+    ASSERT_TRUE(qss.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    QWidget host;
+    auto* plain = new QLineEdit(&host);
+    plain->setReadOnly(true);
+    plain->setAlignment(Qt::AlignRight);
+    QLineEdit* field = new ReadoutField(QString(), &host);
+    for (QLineEdit* e : {plain, field}) e->resize(96, 26);
+    field->move(0, 40);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    for (const char* text : {"1500", "-113.9361695", "", "12.59"}) {
+        for (bool stale : {false, true}) {
+            for (QLineEdit* e : {plain, field}) {
+                e->setText(QString::fromLatin1(text));
+                setStale(e, stale);
+            }
+            // The frame comes from a picture: a level of rounding, no more.
+            EXPECT_LE(largestDifference(field->grab().toImage(), plain->grab().toImage()), 2)
+                << text << (stale ? " stale" : "");
+        }
+    }
+    field->setText(QStringLiteral("22.5431710"));
+    field->selectAll();
+    EXPECT_EQ(field->selectedText(), "22.5431710");
+    qApp->setStyleSheet(QString());
 }

@@ -34,9 +34,7 @@ ORQ_PAGE_ROW(status) = {QT_TRANSLATE_NOOP("orq", "飞控状态"), nullptr, "TabS
 namespace {
 
 QLineEdit* field(const QString& initial, QWidget* parent) {
-    auto* e = new QLineEdit(initial, parent);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
+    auto* e = new ReadoutField(initial, parent);
     e->setMinimumWidth(60);
     return e;
 }
