@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QCloseEvent>
@@ -294,6 +296,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 }
 
 void MainWindow::firstShow() {
+    if (station_.tickStats()) std::fprintf(stderr, "window up: %lld ms after the process started\n", msSinceProcessStart());
     // The program settings into their controls, then the welcome lines.
     for (Page* p : pages_) p->started();
     station_.AddLog(QCoreApplication::translate("orq", "欢迎使用ORQzu地面站！"));

@@ -16,6 +16,10 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
 #include <memory>
 
 #include "commands.h"
@@ -109,6 +113,29 @@ bool Station::saveSettingsFile(const IniFile& ini, const QString& fileName) {
     return false;
 }
 
+// From the kernel's record of the process's start (in clock ticks since
+// boot), so that loading the libraries counts too.
+long long msSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[1024];
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* p = std::strrchr(buf, ')');
+    unsigned long long started = 0;
+    // Field 22 (starttime); the fields after the name start at field 3.
+    for (int field = 3; p && field <= 22; ++field) {
+        p = std::strchr(p + 1, ' ');
+        if (p && field == 22) started = std::strtoull(p + 1, nullptr, 10);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const long hz = sysconf(_SC_CLK_TCK);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000 -
+           static_cast<long long>(started * 1000 / static_cast<unsigned long long>(hz));
+}
+
 void Station::tick() {
     ++ticks_;
     if (tickStats_) {
@@ -132,6 +159,12 @@ void Station::tick() {
     if (rx_.framesAccepted != framesAtTick_) {
         framesAtTick_ = rx_.framesAccepted;
         lastFrame_.start();
+        if (tickStats_ && !firstFramesSaid_) {
+            // The refresh that shows the board's first values: the start-up
+            // figure a user feels.
+            firstFramesSaid_ = true;
+            std::fprintf(stderr, "first live values: %lld ms after the process started\n", msSinceProcessStart());
+        }
     }
     // Re-judged every half second from whether any chunk came.
     if (const auto good = linkCheck_.tick(rx_.LINK_STA)) linkAlive_ = *good;

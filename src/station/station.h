@@ -31,6 +31,9 @@
 
 namespace orq {
 
+// Milliseconds since this process started, its libraries' loading counted.
+long long msSinceProcessStart();
+
 class PipeServer;
 
 namespace test {
@@ -216,6 +219,9 @@ public:
     std::function<std::vector<HidDeviceInfo>()> enumerateHid;
 
     qint64 refreshTicks() const { return ticks_; }
+    // ORQ_TICK_STATS: the refresh's rhythm and the start-up's moments are
+    // said on stderr (for the benchmarks).
+    bool tickStats() const { return tickStats_; }
 
 signals:
     void logLine(const QString& line);
@@ -287,6 +293,7 @@ private:
     const bool tickStats_;
     QElapsedTimer tickClock_;
     qint64 tickLast_ = -1, tickMax_ = 0, tickCount_ = 0, tickLate_ = 0;
+    bool firstFramesSaid_ = false;
 };
 
 }  // namespace orq

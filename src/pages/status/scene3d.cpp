@@ -10,6 +10,7 @@
 #include <QQuick3D>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTimer>
 #include <QSurfaceFormat>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -42,7 +43,15 @@ Scene3DView::Scene3DView(QWidget* parent) : QWidget(parent) {
 
 void Scene3DView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (pending_) build();
+    // The scene's first frame (its shaders compiled, at length where the
+    // rasterizer is software) holds the window's thread: the window and the
+    // board's first values come first, the scene a moment later.
+    if (pending_ && !buildQueued_) {
+        buildQueued_ = true;
+        QTimer::singleShot(kBuildDelayMs, this, [this] {
+            if (pending_) build();
+        });
+    }
 }
 
 void Scene3DView::showUnavailable(const QString& reason) {

@@ -66,7 +66,8 @@ TEST(Scene3D, BuiltTheFirstTimeItIsShownWithWhatWasChosenBefore) {
     page.show();
     page.setCurrentPage(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    EXPECT_EQ(quickViews(), before + 1);
+    // A moment after the page (its first values go first).
+    EXPECT_TRUE(waitFor(3000, [&] { return quickViews() == before + 1; }));
     const QImage second = settle(page.scene);
     ASSERT_FALSE(second.isNull());
     station.setModel3d(0);
@@ -84,6 +85,7 @@ TEST(Scene3D, RendersAndFollowsTheAttitudeAndTheModelChoice) {
     FlightRecord& rec = rx(station).rec;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     Scene3DView* scene = page.scene;
+    ASSERT_TRUE(waitFor(3000, [&] { return scene->framesSwapped() > 0; })) << scene->unavailableReason().toStdString();
     // The scene follows live data: a link that is open and frames arriving.
     link(station).Link_OK = true;
     auto attitude = [&](int16_t rol, int16_t pit) {
