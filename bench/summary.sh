@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Every figure of the receive path and the status page, side by side with
-# its reference and its goal:
+# Every figure of the receive path and the pages, side by side with its
+# reference and its goal:
 #   - `orq decode` of a 64 MiB capture against md5sum of the same file;
 #   - the receive path's throughput (bench_receiver, median of repetitions);
-#   - the station's CPU with the status page shown against the same station
-#     with the status page hidden (the program settings page shown), with no
-#     link, at the default rate and at full line rate.
+#   - the station's CPU and memory with the status, program settings,
+#     terminal and waveform pages shown, with no link, at the default rate
+#     and at full line rate (the terminal and waveform beside the figures
+#     cutecom and kst2 showed on the same stream on this machine before);
+#   - the waveform history's append rate; the start-up.
 # MEMORY_MINUTES=N adds a run of N minutes at full line rate on the status
 # page and prints its resident memory after the first minute and at the end.
-# Takes about six minutes (without the memory run) on a 2-core machine.
+# Takes about ten minutes (without the memory run) on a 2-core machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -17,7 +19,7 @@ DURATION=${DURATION:-20}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-echo "Receive path and status page: measured, reference, goal ($(nproc) cores, $(date -u +%F))"
+echo "Receive path and pages: measured, reference, goal ($(nproc) cores, $(date -u +%F))"
 printf '%-46s %-26s %-30s %s\n' "figure" "measured" "reference" "goal"
 
 # 1. orq decode against md5sum, alternating rounds: short frames in a
@@ -51,18 +53,51 @@ printf '%-46s %-26s %-30s %s\n' "  + waveform feed, clean line" "$(rate BM_Recei
 printf '%-46s %-26s %-30s %s\n' "  + waveform feed, 2 % noise" "$(rate BM_ReceiveNoisy)" "" ""
 printf '%-46s %-26s %-30s %s\n' "user frames, texts drained each 50 ms" "$(rate BM_ReceiveUserFrames)" "" ">= 300 MB/s"
 
-# 3. The station's CPU, status page shown against hidden.
+# 3. The station's CPU (and resident memory at the end of each run) per
+# page shown, with no link, at the default rate and at full line rate.
 cpu() { grep "^$1" "$2" | sed 's/.*= \([0-9.]*\) % of one core.*/\1 %/'; }
-DURATION=$DURATION PAGE=飞控状态 bench/station_cpu.sh >"$out/status.txt" 2>&1
-DURATION=$DURATION PAGE=程序设置 bench/station_cpu.sh >"$out/hidden.txt" 2>&1
-for row in "no link:3" "default rate:15" "full line rate:20"; do
+rss() { grep "^$1" "$2" | sed 's/.*-> \([0-9.]*\) MB.*/\1 MB/'; }
+run_page() { # NAME PAGE [STATION_ARGS]
+  DURATION=$DURATION PAGE=$2 STATION_ARGS=${3:-} bench/station_cpu.sh >"$out/$1.txt" 2>&1
+}
+run_page status 飞控状态
+run_page settings 程序设置
+run_page terminal 基本收发
+run_page wave 飞控波形 "--wave fc"
+for row in "no link:3" "default rate:10"; do
   name=${row%%:*}
   printf '%-46s %-26s %-30s %s\n' "status page CPU, $name" "$(cpu "$name" "$out/status.txt")" \
-    "page hidden: $(cpu "$name" "$out/hidden.txt")" "<= ${row##*:} %"
+    "page hidden: $(cpu "$name" "$out/settings.txt")" "<= ${row##*:} %"
 done
-printf '%-46s %-26s %-30s %s\n' "settings page shown, full line rate" "$(cpu "full line rate" "$out/hidden.txt")" "" "<= 5 %"
+printf '%-46s %-26s %-30s %s\n' "status page CPU, full line rate" "$(cpu "full line rate" "$out/status.txt")" \
+  "page hidden: $(cpu "full line rate" "$out/settings.txt")" ""
+printf '%-46s %-26s %-30s %s\n' "settings page shown, full line rate" "$(cpu "full line rate" "$out/settings.txt")" "" "<= 2 %"
+printf '%-46s %-26s %-30s %s\n' "terminal page (hex), full line rate" "$(cpu "full line rate" "$out/terminal.txt")" \
+  "cutecom 13.9 % (measured before)" "below cutecom"
+printf '%-46s %-26s %-30s %s\n' "terminal page (hex), default rate" "$(cpu "default rate" "$out/terminal.txt")" \
+  "cutecom 8.3 % (measured before)" "below cutecom"
+printf '%-46s %-26s %-30s %s\n' "waveform page, full line rate" "$(cpu "full line rate" "$out/wave.txt")" \
+  "kst2 2.5 % at ~4 redraws/s" "<= 7 %"
+printf '%-46s %-26s %-30s %s\n' "waveform page, default rate" "$(cpu "default rate" "$out/wave.txt")" \
+  "kst2 0.9 % at ~4 redraws/s" "<= 5 %"
 
-# 4. Memory over a long run.
+# 4. The waveform history's append rate.
+append=$("$BUILD/bench/wave_bench" 2>/dev/null | sed -n 's/^append_mpts_s=//p')
+printf '%-46s %-26s %-30s %s\n' "wave_bench append_mpts_s" "$append" "" ">= 20"
+
+# 5. Memory, at the end of each full-rate run.
+for p in status settings terminal wave; do
+  printf '%-46s %-26s %-30s %s\n' "RSS after ${DURATION} s, $p page, full rate" "$(rss "full line rate" "$out/$p.txt")" "" "<= 150 MB"
+done
+
+# 6. Start-up.
+bench/startup.sh >"$out/startup.txt"
+printf '%-46s %-26s %-30s %s\n' "window up (min/median/max)" \
+  "$(sed -n 's/^window up: min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s.*/\1\/\2\/\3 s/p' "$out/startup.txt")" "" ""
+printf '%-46s %-26s %-30s %s\n' "first live values (min/median/max)" \
+  "$(sed -n 's/^first live values: min \([0-9.]*\) s, median \([0-9.]*\) s, max \([0-9.]*\) s.*/\1\/\2\/\3 s/p' "$out/startup.txt")" "" "<= 0.6 s"
+
+# 7. Memory over a long run.
 if [ "${MEMORY_MINUTES:-0}" -gt 0 ]; then
   FULL_ONLY=1 DURATION=$((MEMORY_MINUTES * 60)) PAGE=飞控状态 bench/station_cpu.sh >"$out/memory.txt" 2>&1
   series=$(sed -n 's/.*RSS every 30 s (MB): \([0-9 ]*\);.*/\1/p' "$out/memory.txt")

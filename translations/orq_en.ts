@@ -5,7 +5,7 @@
     <name>orq</name>
     <message>
         <location filename="../src/app/dialogs.cpp" line="+28"/>
-        <location filename="../src/app/main_window.cpp" line="+150"/>
+        <location filename="../src/app/main_window.cpp" line="+164"/>
         <source>ORQ官网</source>
         <translation>Website</translation>
     </message>
@@ -29,7 +29,7 @@
         <location line="+41"/>
         <location line="+28"/>
         <location filename="../src/app/main_window.cpp" line="+112"/>
-        <location line="+85"/>
+        <location line="+86"/>
         <location filename="../src/app/status_bar.cpp" line="+192"/>
         <location filename="../src/page/page.cpp" line="+27"/>
         <location filename="../src/pages/firmware/firmware_page.cpp" line="+48"/>
@@ -60,7 +60,7 @@
         <translation>none yet (please report problems to the maintainers with the log)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="-285"/>
+        <location filename="../src/app/main_window.cpp" line="-297"/>
         <source>ORQzu地面站v4</source>
         <translation>ORQzu Ground Station v4</translation>
     </message>
@@ -70,7 +70,7 @@
         <translation>ORQzu Ground Station v4.06</translation>
     </message>
     <message>
-        <location line="+175"/>
+        <location line="+187"/>
         <source>欢迎使用ORQzu地面站！</source>
         <translation>Welcome to the ORQzu Ground Station!</translation>
     </message>
@@ -97,7 +97,7 @@
     <message>
         <location filename="../src/app/page_table.cpp" line="+7"/>
         <location filename="../src/pages/status/status_page.cpp" line="+31"/>
-        <location line="+65"/>
+        <location line="+63"/>
         <source>飞控状态</source>
         <translation>Flight status</translation>
     </message>
@@ -186,7 +186,7 @@
         <translation>Demo mode: connected to the built-in simulated flight controller </translation>
     </message>
     <message>
-        <location filename="../src/station/station.cpp" line="+92"/>
+        <location filename="../src/station/station.cpp" line="+96"/>
         <source>设置文件未能读取，使用默认设置：%1</source>
         <translation>Settings file could not be read, using the defaults: %1</translation>
     </message>
@@ -196,7 +196,7 @@
         <translation>Cannot save the settings file %1: %2</translation>
     </message>
     <message>
-        <location line="+123"/>
+        <location line="+154"/>
         <source>未发送%1：连接未打开</source>
         <translation>Nothing sent (%1): the link is closed</translation>
     </message>
@@ -650,7 +650,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../src/protocol/frames.cpp" line="+225"/>
+        <location filename="../src/protocol/frames.cpp" line="+227"/>
         <source>ORQZerava飞控</source>
         <translation>ORQZerava flight controller</translation>
     </message>
@@ -1231,7 +1231,7 @@
         <translation>Open the help</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>坐标1</source>
         <translation>Position 1</translation>
     </message>
@@ -2290,17 +2290,17 @@ Restore the defaults?</translation>
         <translation>Software protocol version: V</translation>
     </message>
     <message>
-        <location filename="../src/pages/status/scene3d.cpp" line="+51"/>
+        <location filename="../src/pages/status/scene3d.cpp" line="+87"/>
         <source>3D场景无法加载：</source>
         <translation>The 3-D scene could not be loaded: </translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="-47"/>
         <source>当前显示环境没有OpenGL（例如无显卡的远程会话或无界面运行），3D模型无法显示；页面上的其余数据照常刷新。</source>
         <translation>This display has no OpenGL (for example a remote session without a graphics card, or running headless), so the 3-D model cannot be shown; the rest of the page refreshes as usual.</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+84"/>
         <source>鼠标滚轮缩放，按住鼠标右键拖动改变视角</source>
         <translation>Mouse wheel zooms; drag with the right button held to turn the view</translation>
     </message>
@@ -2723,7 +2723,7 @@ Restore the defaults?</translation>
         <translation>ORQ balancing car</translation>
     </message>
     <message>
-        <location filename="../src/widgets/terminal_view.cpp" line="+454"/>
+        <location filename="../src/widgets/terminal_view.cpp" line="+530"/>
         <source>复制</source>
         <translation>Copy</translation>
     </message>
@@ -2785,7 +2785,7 @@ Restore the defaults?</translation>
         <translation>&quot;LineWith&quot; must be a whole number from 1 to 20, not &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/wavechart/wave_view.cpp" line="+108"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+116"/>
         <source>数值显示</source>
         <translation>Values</translation>
     </message>
@@ -2831,18 +2831,18 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+484"/>
+        <location line="+494"/>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
     </message>
     <message>
-        <location line="-483"/>
-        <location line="+506"/>
+        <location line="-493"/>
+        <location line="+516"/>
         <source>导出图片</source>
         <translation>Export image</translation>
     </message>
     <message>
-        <location line="-500"/>
+        <location line="-510"/>
         <source>页宽</source>
         <translation>Page width</translation>
     </message>
@@ -2852,7 +2852,7 @@ Restore the defaults?</translation>
         <translation>Samples on one page; Enter applies</translation>
     </message>
     <message>
-        <location line="+226"/>
+        <location line="+236"/>
         <source>ORQzu地面站--波形</source>
         <translation>ORQzu Ground Station - waveform</translation>
     </message>
@@ -2927,7 +2927,7 @@ Restore the defaults?</translation>
         <translation>CSV not exported: </translation>
     </message>
     <message>
-        <location filename="../src/widgets/widgets.cpp" line="+190"/>
+        <location filename="../src/widgets/widgets.cpp" line="+264"/>
         <source>ORQ广告条</source>
         <translation>ORQ banner</translation>
     </message>
