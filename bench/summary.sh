@@ -6,7 +6,8 @@
 #   - the station's CPU and memory with the status, program settings,
 #     terminal and waveform pages shown, with no link, at the default rate
 #     and at full line rate (the terminal and waveform beside the figures
-#     cutecom and kst2 showed on the same stream on this machine before);
+#     cutecom and kst2 showed on the same stream before; bench/peers.sh
+#     measures them side by side);
 #   - the waveform history's append rate; the start-up.
 # MEMORY_MINUTES=N adds a run of N minutes at full line rate on the status
 # page and prints its resident memory after the first minute and at the end.
