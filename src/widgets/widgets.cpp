@@ -130,9 +130,8 @@ void ReadoutField::paintEvent(QPaintEvent* e) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const qreal ratio = devicePixelRatioF();
-    const qint64 key = qint64(palette().cacheKey()) ^ (qint64(width()) << 40) ^ (qint64(height()) << 52) ^
-                       (qint64(isEnabled()) << 63) ^ qint64(ratio * 64) << 32;
-    if (panel_.isNull() || key != panelKey_) {
+    const PanelKey key{size(), ratio, palette().cacheKey(), isEnabled()};
+    if (panel_.isNull() || !(key == panelKey_)) {
         panelKey_ = key;
         panel_ = QPixmap(size() * ratio);
         panel_.setDevicePixelRatio(ratio);

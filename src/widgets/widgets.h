@@ -83,8 +83,18 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // What the frame's picture was drawn for.
+    struct PanelKey {
+        QSize size;
+        qreal ratio = 0;
+        qint64 palette = 0;
+        bool enabled = false;
+        bool operator==(const PanelKey& o) const {
+            return size == o.size && ratio == o.ratio && palette == o.palette && enabled == o.enabled;
+        }
+    };
     QPixmap panel_;
-    qint64 panelKey_ = 0;
+    PanelKey panelKey_;
 };
 
 // An on/off slider. clicked() comes only from the user; setChecked() from
