@@ -157,11 +157,11 @@ size_t Receiver::scan(const uint8_t* buf, size_t count) {
                     layout->whole(rec, f + 4);
                 else
                     decodeShort(*layout, len, f + 4);
-                if (fnCode == fn::CHECK || fnCode == fn::IAP_REPLY) decodeReply(fnCode, len, f + 4);
             } else if (fnCode >= fn::USER_FIRST && fnCode <= fn::USER_LAST) {
                 const int idx = fnCode - fn::USER_FIRST;
                 if (user.USER_FRAME_ENABLE[idx]) decodeUser(idx, f, len);
             }
+            if (fnCode == fn::CHECK || fnCode == fn::IAP_REPLY) decodeReply(fnCode, len, f + 4);
             const auto& subs = frameSubscribers_[fnCode];
             if (!subs.empty()) {
                 const FrameView view{fnCode, len, f};
