@@ -37,6 +37,7 @@ bool LinkManager::open(const LinkSettings& settings, QString* error) {
     Link_Model = t->kind();
     transport_ = std::move(t);
     Transport* tr = transport_.get();
+    tr->setPrompt(prompt_);
     connect(tr, &Transport::received, this, &LinkManager::feed);
     connect(tr, &Transport::lost, this, &LinkManager::onLost);
     if (auto* replay = qobject_cast<ReplayTransport*>(tr))

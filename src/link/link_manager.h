@@ -60,6 +60,12 @@ public:
     void takePending() {
         if (transport_) transport_->takePending();
     }
+    // Data handed up as it comes (see Transport::setPrompt), for this link
+    // and the next.
+    void setPrompt(bool on) {
+        prompt_ = on;
+        if (transport_) transport_->setPrompt(on);
+    }
     // The status bar's link-type label, lines separated by a carriage return.
     QString linkTypeLabel() const;
     // The system's reason the last open failed.
@@ -116,6 +122,7 @@ private:
     LinkSettings opened_;   // what the open link was opened with
     QString openError_;
     std::unique_ptr<Transport> transport_;
+    bool prompt_ = false;
     bool connecting_ = false;
     bool replayNoted_ = false;
 };

@@ -34,7 +34,7 @@ SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {
     connect(&drain_, &QTimer::timeout, this, &SerialTransport::takeAll);
     talking_.setSingleShot(true);
     talking_.setInterval(kTalkingMs);
-    connect(&talking_, &QTimer::timeout, this, [this] { setGathering(true); });
+    connect(&talking_, &QTimer::timeout, this, [this] { setGathering(!prompt_); });
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         // A vanished port (an unplugged adapter, a simulator that ended)
         // reports read or resource errors until it is closed.
@@ -63,7 +63,7 @@ bool SerialTransport::open(QString* error) {
     }
     port_.clear();
     gathering_ = false;
-    setGathering(true);
+    setGathering(!prompt_);
     return true;
 }
 
@@ -80,6 +80,11 @@ void SerialTransport::setGathering(bool on) {
     if (!on) drain_.stop();
     port_.setReadBufferSize(on ? 1 : kReadBuffer);
     if (!on && port_.bytesAvailable() > 0) emit received(port_.readAll());
+}
+
+void SerialTransport::setPrompt(bool on) {
+    prompt_ = on;
+    if (port_.isOpen() && !talking_.isActive()) setGathering(!on);
 }
 
 void SerialTransport::takeAll() {

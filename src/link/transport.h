@@ -52,6 +52,10 @@ public:
     // Takes whatever waits unread (a transport that gathers its input may
     // hold a short message back); the station calls it every refresh.
     virtual void takePending() {}
+    // While on, data is handed up as it comes, never gathered: something
+    // samples the flight record on a clock of its own (a timed recording,
+    // the timed waveform) and wants it current.
+    virtual void setPrompt(bool) {}
 
     // The status bar's link-type label, two lines separated by a carriage
     // return.
@@ -100,6 +104,8 @@ public:
     const char* sendFailedLine() const override;
     Reason openFailedLine(const QString& why) const override;
     void takePending() override;
+    void setPrompt(bool on) override;
+    bool gathering() const { return gathering_; }
 
     // While the station only listens, what arrives is taken this long
     // after the first byte, all at once, not in the few bytes at a time
@@ -117,6 +123,7 @@ private:
     QSerialPort port_;
     QTimer drain_, talking_;
     bool gathering_ = false;
+    bool prompt_ = false;
 };
 
 // A USB HID device: a block goes out as output reports of report number 0, a

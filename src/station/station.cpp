@@ -136,6 +136,14 @@ long long msSinceProcessStart() {
            static_cast<long long>(started * 1000 / static_cast<unsigned long long>(hz));
 }
 
+void Station::wantPromptData(const QObject* who, bool on) {
+    if (on)
+        promptWanted_.insert(who);
+    else
+        promptWanted_.remove(who);
+    link_.setPrompt(!promptWanted_.isEmpty());
+}
+
 void Station::tick() {
     ++ticks_;
     if (tickStats_) {

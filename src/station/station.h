@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QString>
 #include <QTimer>
@@ -76,6 +77,11 @@ public:
     UserFrameTables& userFrames() { return rx_.user; }
     // "数据校验": whether a checksum mismatch rejects a frame.
     void setSumCheck(bool on) { rx_.sw.sumCheck = on; }
+    // A part that samples the flight record on a clock of its own (a timed
+    // recording, the timed waveform) wants the link's data handed up as it
+    // comes rather than gathered; while any part wants it, it is.
+    void wantPromptData(const QObject* who, bool on);
+    bool promptDataWanted() const { return !promptWanted_.isEmpty(); }
     // The trims of roll and pitch (ANGLE_ZERO_ROL, ANGLE_ZERO_PIT), moved by
     // a step; returns the new value.
     float nudgeTrim(bool pitch, float step);
@@ -294,6 +300,7 @@ private:
     QElapsedTimer tickClock_;
     qint64 tickLast_ = -1, tickMax_ = 0, tickCount_ = 0, tickLate_ = 0;
     bool firstFramesSaid_ = false;
+    QSet<const QObject*> promptWanted_;
 };
 
 }  // namespace orq

@@ -11,6 +11,7 @@
 #include "pid_table.h"
 #include "sim_process.h"
 #include "texts.h"
+#include "transport.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -129,4 +130,42 @@ TEST_F(LinkSerial, UnansweredCommandAtRealTiming) {
     const auto took = std::chrono::steady_clock::now() - t0;
     EXPECT_GE(took, std::chrono::milliseconds(1900));
     EXPECT_EQ(logLines(), (std::vector<std::string>{"等待校验数据超时，重试1", "等待校验数据超时，重试2", "发送失败!"}));
+}
+
+// Listening, the port is read in gathered pieces (a wake of the window's
+// thread costs more than the bytes); asked for prompt data (a timed
+// recording samples the record), every piece as it comes; a write makes
+// it prompt for a while too, since an answer is awaited.
+TEST(SerialGathering, GatheredWhileListeningPromptWhenAskedOrAnswered) {
+    SimProcess sim({});
+    ASSERT_TRUE(sim.ok());
+    SerialTransport port;
+    port.configure(QString::fromStdString(sim.path()), 115200);
+    QString err;
+    ASSERT_TRUE(port.open(&err)) << err.toStdString();
+    std::vector<int> pieces;
+    int bytes = 0;
+    QObject::connect(&port, &Transport::received, [&](const QByteArray& b) {
+        pieces.push_back(static_cast<int>(b.size()));
+        bytes += static_cast<int>(b.size());
+    });
+    auto averagePiece = [&](int want) {
+        pieces.clear();
+        bytes = 0;
+        EXPECT_TRUE(pumpUntil(5000, [&] { return bytes >= want; }));
+        return static_cast<double>(bytes) / std::max<size_t>(1, pieces.size());
+    };
+    EXPECT_TRUE(port.gathering());
+    const double gathered = averagePiece(4000);
+    port.setPrompt(true);
+    EXPECT_FALSE(port.gathering());
+    const double prompt = averagePiece(4000);
+    // About four times here when the machine is idle; a busy one gathers
+    // in prompt mode too, while its event loop is late.
+    EXPECT_GT(gathered, 1.5 * prompt) << gathered << " bytes a piece gathered, " << prompt << " prompt";
+    port.setPrompt(false);
+    EXPECT_TRUE(port.gathering());
+    ASSERT_TRUE(port.write(buildCmd2(cmd2::READ_VERSION)));
+    EXPECT_FALSE(port.gathering());  // the answer is taken as it comes
+    port.close();
 }

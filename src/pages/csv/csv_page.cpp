@@ -159,11 +159,15 @@ void CsvPage::startRecording() {
         return;
     }
     station().AddLog(QCoreApplication::translate("orq", "CSV记录开始：%1").arg(path->text()));
-    if (session_.timerTriggered()) rowTimer.start(csvTimerInterval(rate->value()));
+    if (session_.timerTriggered()) {
+        rowTimer.start(csvTimerInterval(rate->value()));
+        station().wantPromptData(this, true);
+    }
 }
 
 void CsvPage::stopRecording() {
     rowTimer.stop();
+    station().wantPromptData(this, false);
     std::string error;
     const bool ok = session_.stop(&error);
     setIdle(true);
@@ -180,6 +184,7 @@ void CsvPage::watchFile() {
     if (!session_.failed()) return;
     // The disk is full or the file went away: what was written stays.
     rowTimer.stop();
+    station().wantPromptData(this, false);
     std::string ignored;
     session_.stop(&ignored);
     setIdle(true);

@@ -122,10 +122,12 @@ void TimedWavePage::startStop() {
             QStringLiteral("background-color: %1; color: white;").arg(QApplication::palette().color(QPalette::Highlight).name()));
         // The interval is taken now; a change while sampling waits for the next start.
         tim1.start(interval->value());
+        station().wantPromptData(this, true);
     } else {
         startButton->setText(QCoreApplication::translate("orq", "开始"));
         startButton->setStyleSheet(QStringLiteral("background-color: #ff8000; color: black;"));
         tim1.stop();
+        station().wantPromptData(this, false);
         // Paused, the chart shows every point sampled.
         drawnCount_ = chart.xcount();
         view->pagingChanged();

@@ -85,15 +85,20 @@ TEST(CsvPage, TheTimerTriggerAndATriggerThatNamesNothing) {
     e.page.path->setText(e.file("timer.csv"));
     e.tick("USER_DATA1");
     e.page.rate->setValue(50);
+    EXPECT_FALSE(e.station.promptDataWanted());
     e.begin();
     EXPECT_EQ(e.page.rowTimer.interval(), 19);
+    // Rows sampled on a clock want the link's data as it comes.
+    EXPECT_TRUE(e.station.promptDataWanted());
     waitTicks(e.station, 8);
     e.begin();
+    EXPECT_FALSE(e.station.promptDataWanted());
     EXPECT_GE(lines(slurp(e.file("timer.csv"))), 3 + 1 + 8);
     // Typed text that is no item: recording runs, no row is written.
     e.page.path->setText(e.file("nothing.csv"));
     e.page.trigger->setEditText("ACC-Q");
     e.begin();
+    EXPECT_FALSE(e.station.promptDataWanted());  // a frame trigger follows the frames
     e.feed(senser(1));
     waitTicks(e.station, 2);
     e.begin();
