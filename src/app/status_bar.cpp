@@ -91,9 +91,8 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     dataError = new GlyphLabel(QCoreApplication::translate("orq", "误码"), GlyphLabel::DataError, this);
     dataError->setObjectName(QStringLiteral("RzGlyphStatus_dataerror"));
     h->addWidget(dataError);
-    traffic = new QLabel(QStringLiteral("RX:0\nTX:0"), this);
+    traffic = new CounterLines(QStringLiteral("RX:0\nTX:0"), QStringLiteral("RX:99999999999\nTX:99999999999"), this);
     traffic->setObjectName(QStringLiteral("RzLabel_rxtx"));
-    holdSize(traffic, {QStringLiteral("RX:99999999999\nTX:99999999999")});
     h->addWidget(traffic);
     recordButton = new QPushButton(QCoreApplication::translate("orq", "录制"), this);
     recordButton->setObjectName(QStringLiteral("btn_record"));
@@ -242,7 +241,7 @@ void StatusBar::refreshTick() {
     const FlightRecord& rec = station_.record();
     linkState->setImage(station_.linkAlive() ? GlyphLabel::LinkGood : GlyphLabel::LinkBad);
     dataError->setImage(rec.DATA_ERROR ? GlyphLabel::DataError : GlyphLabel::DataOk);
-    setTextIfChanged(traffic, QStringLiteral("RX:%1\nTX:%2").arg(station_.rxBytes()).arg(station_.txBytes()));
+    traffic->setText(QStringLiteral("RX:%1\nTX:%2").arg(station_.rxBytes()).arg(station_.txBytes()));
     // The armed state and the voltage of a board that went quiet are not
     // shown as if they were live.
     const bool fresh = station_.recordFresh();

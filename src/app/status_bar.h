@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace orq {
 
+class CounterLines;
 class GlyphLabel;
 class Station;
 
@@ -32,7 +33,7 @@ public:
     QLabel* gps = nullptr;
     QPushButton* clearButton = nullptr;
     GlyphLabel* dataError = nullptr;
-    QLabel* traffic = nullptr;
+    CounterLines* traffic = nullptr;
     GlyphLabel* linkState = nullptr;
     QLabel* linkType = nullptr;
     QPushButton* linkButton = nullptr;

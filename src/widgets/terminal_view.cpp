@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QRawFont>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -297,18 +296,8 @@ void TerminalView::relayout() {
     cellW_ = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
     lineH_ = std::max(1, fm.height());
     ascent_ = fm.ascent();
-    // The glyphs of printable ASCII, looked up once per font: a row of them
-    // is drawn without shaping, each glyph in its cell.
-    const QRawFont raw = QRawFont::fromFont(font());
-    QString ascii;
-    for (char16_t c = 0x20; c < 0x7F; ++c) ascii.append(QChar(c));
-    const QList<quint32> glyphs = raw.glyphIndexesForString(ascii);
-    asciiGlyphs_ = raw.isValid() && glyphs.size() == ascii.size() &&
-                   std::all_of(glyphs.begin() + 1, glyphs.end(), [](quint32 g) { return g != 0; });
-    if (asciiGlyphs_) {
-        std::copy(glyphs.begin(), glyphs.end(), asciiGlyph_.begin());
-        run_.setRawFont(raw);
-    }
+    // A row of printable ASCII is drawn without shaping, each glyph in its cell.
+    ascii_.setFont(font());
     // Without a fixed-pitch font each character is put in its cell.
     fixedPitch_ = fm.horizontalAdvance(QStringLiteral("W")) == cellW_ && fm.horizontalAdvance(QStringLiteral("i")) == cellW_ &&
                   fm.horizontalAdvance(QStringLiteral("A")) == cellW_;
@@ -362,24 +351,6 @@ void TerminalView::drawControlPicture(QPainter& p, QChar c, int x, int top) cons
     p.restore();
 }
 
-bool TerminalView::drawAscii(QPainter& p, QStringView row, int baseline) {
-    if (!asciiGlyphs_) return false;
-    runGlyphs_.clear();
-    runPositions_.clear();
-    for (qsizetype i = 0; i < row.size(); ++i) {
-        const char16_t c = row[i].unicode();
-        if (c < 0x20 || c >= 0x7F) return false;
-        if (c == 0x20) continue;
-        runGlyphs_.append(asciiGlyph_[c - 0x20]);
-        runPositions_.append(QPointF(static_cast<qreal>(i) * cellW_, 0));
-    }
-    if (runGlyphs_.isEmpty()) return true;
-    run_.setGlyphIndexes(runGlyphs_);
-    run_.setPositions(runPositions_);
-    p.drawGlyphRun(QPointF(kMargin, baseline), run_);
-    return true;
-}
-
 void TerminalView::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
     const QPalette& pal = palette();
@@ -417,7 +388,7 @@ void TerminalView::paintEvent(QPaintEvent* e) {
         p.setPen(pal.color(QPalette::Text));
         const QStringView row = QStringView(buf_).mid(a - base_, b - a);
         const bool pictures = std::any_of(row.begin(), row.end(), isControlPicture);
-        if (l.narrow && !pictures && drawAscii(p, row, top + ascent_)) {
+        if (l.narrow && !pictures && ascii_.draw(p, QPointF(kMargin, top + ascent_), row, cellW_)) {
             // Printable ASCII (hex digits, as often as not): drawn from the
             // glyph table, nothing to shape.
         } else if (l.narrow && fixedPitch_ && !pictures) {

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QGlyphRun>
 #include <QString>
 
-#include <array>
 #include <deque>
+
+#include "ascii_glyphs.h"
 
 class QPainter;
 
@@ -99,9 +99,6 @@ private:
     // is moved as pixels, only the rows that come into view are painted.
     void scrollRowsTo(int top);
     int visibleRows() const;
-    // A row of printable ASCII from the font's glyph table; false (nothing
-    // drawn) for any other character.
-    bool drawAscii(QPainter& p, QStringView row, int baseline);
     static int cellWidth(QChar c);
 
     QString buf_;
@@ -118,11 +115,7 @@ private:
     qint64 anchor_ = 0, cursor_ = 0;  // selection, absolute offsets
     int shownTop_ = 0;                // the scroll-bar value the pixels show
     bool holdScroll_ = false;         // append() moves the pixels itself
-    bool asciiGlyphs_ = false;  // the font has a glyph for every printable ASCII character
-    std::array<quint32, 0x5F> asciiGlyph_{};
-    QGlyphRun run_;
-    QList<quint32> runGlyphs_;
-    QList<QPointF> runPositions_;
+    AsciiGlyphs ascii_;
 };
 
 }  // namespace orq

@@ -157,6 +157,50 @@ void ReadoutField::paintEvent(QPaintEvent* e) {
     p.drawText(QPoint(x, line.y() + fm.ascent()), text());
 }
 
+CounterLines::CounterLines(const QString& text, const QString& widest, QWidget* parent)
+    : QWidget(parent), text_(text), widest_(widest) {
+    setFixedSize(sizeHint());
+}
+
+void CounterLines::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    // Held at the widest expected text; a wider one grows it, once.
+    const QSize need = sizeHint();
+    if (need.width() > width() || need.height() > height()) setFixedSize(need.expandedTo(size()));
+    update();
+}
+
+QSize CounterLines::sizeHint() const {
+    const QFontMetrics fm(font());
+    int w = 0, n = 0;
+    for (const QString* t : {&widest_, &text_}) {
+        const QStringList lines = t->split(QLatin1Char('\n'));
+        for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+        n = std::max(n, static_cast<int>(lines.size()));
+    }
+    return QSize(w + 2, n * fm.lineSpacing());
+}
+
+void CounterLines::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    glyphs_.setFont(font());
+    const QFontMetrics fm(font());
+    const QStringList lines = text_.split(QLatin1Char('\n'));
+    const int step = fm.lineSpacing();
+    int y = (height() - step * static_cast<int>(lines.size())) / 2;
+    for (const QString& l : lines) {
+        if (!glyphs_.draw(p, QPointF(0, y + fm.ascent()), l)) p.drawText(QPoint(0, y + fm.ascent()), l);
+        y += step;
+    }
+}
+
+void CounterLines::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) setFixedSize(sizeHint());
+}
+
 void holdSize(QLabel* label, const QStringList& widest) {
     label->ensurePolished();  // the theme's font decides the size
     const QString text = label->text();

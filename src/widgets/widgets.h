@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include "ascii_glyphs.h"
+
 namespace orq {
 
 // A coloured status light with a caption, drawn as vectors (crisp at any
@@ -95,6 +97,28 @@ private:
     };
     QPixmap panel_;
     PanelKey panelKey_;
+};
+
+// Lines of printable ASCII that change at every refresh (the traffic
+// counters): drawn from the font's glyph table and held at the size of the
+// widest text they are meant for, so a new value repaints them and lays
+// nothing out. A line with other characters is drawn as ordinary text.
+class CounterLines : public QWidget {
+    Q_OBJECT
+public:
+    CounterLines(const QString& text, const QString& widest, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    QString text_, widest_;
+    AsciiGlyphs glyphs_;
 };
 
 // An on/off slider. clicked() comes only from the user; setChecked() from
