@@ -165,9 +165,13 @@ CounterLines::CounterLines(const QString& text, const QString& widest, QWidget* 
 void CounterLines::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
-    // Held at the widest expected text; a wider one grows it, once.
-    const QSize need = sizeHint();
-    if (need.width() > width() || need.height() > height()) setFixedSize(need.expandedTo(size()));
+    // Held at the widest expected text; a longer one is measured and may
+    // grow it, once (measuring every new count would shape it every time).
+    if (text.size() > widest_.size()) {
+        widest_ = text;
+        const QSize need = sizeHint();
+        if (need.width() > width() || need.height() > height()) setFixedSize(need.expandedTo(size()));
+    }
     update();
 }
 

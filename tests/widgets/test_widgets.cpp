@@ -1,6 +1,7 @@
 // The small widgets, typed into as a user types.
 #include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,4 +76,35 @@ TEST(ReadoutField, LooksAsTheLineEditItStandsFor) {
     field->selectAll();
     EXPECT_EQ(field->selectedText(), "22.5431710");
     qApp->setStyleSheet(QString());
+}
+
+// Counters that change at every refresh lay nothing out again; a count
+// longer than the widest expected grows them once, never cut.
+TEST(CounterLines, NewCountsRepaintWithoutLayoutAndALongerOneGrows) {
+    QWidget host;
+    auto* lay = new QHBoxLayout(&host);
+    auto* counter = new CounterLines(QStringLiteral("RX:0\nTX:0"), QStringLiteral("RX:99999\nTX:99999"), &host);
+    lay->addWidget(counter);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    struct LayoutSpy : QObject {
+        int requests = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            requests += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } spy;
+    host.installEventFilter(&spy);
+    const QSize held = counter->size();
+    for (int i = 0; i < 10; ++i) {
+        counter->setText(QStringLiteral("RX:%1\nTX:%2").arg(i * 1234).arg(i));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(spy.requests, 0);
+    EXPECT_EQ(counter->size(), held);
+    EXPECT_EQ(counter->text(), "RX:11106\nTX:9");
+    counter->setText(QStringLiteral("RX:123456789012\nTX:0"));
+    EXPECT_GT(counter->width(), held.width());
+    EXPECT_GE(counter->width(), counter->fontMetrics().horizontalAdvance(QStringLiteral("RX:123456789012")));
 }
