@@ -12,7 +12,6 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "cli_run.h"
 #include "helpers.h"
@@ -24,25 +23,6 @@ using namespace orq;
 using namespace orq::test;
 
 namespace {
-
-bool waitUntil(int ms, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// Whether something on this machine listens on the UDP port of 127.0.0.1.
-bool udpPortTaken(int port) {
-    std::ifstream f("/proc/net/udp");
-    char want[32];
-    std::snprintf(want, sizeof want, "0100007F:%04X", port);
-    for (std::string line; std::getline(f, line);)
-        if (line.find(want) != std::string::npos) return true;
-    return false;
-}
 
 int crlfLines(const std::string& s) {
     int n = 0;
@@ -386,7 +366,14 @@ TEST(CliOutputs, CsvOverUdpKeepsTheFirstDatagramAndRunsAsLongAsAsked) {
                   out.c_str(), "--udp", link.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_TRUE(waitUntil(5000, [&] { return udpPortTaken(port); }));
+        // The recording's file is made just before the link listens; from
+        // then on the port is asked until it is held.
+        const std::string folder = out.substr(0, out.rfind('/') + 1);
+        ASSERT_TRUE(waitForFolder(folder, 5000, [&] { return access(out.c_str(), F_OK) == 0; }));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!udpListening(port) && std::chrono::steady_clock::now() < until) {
+        }
+        ASSERT_TRUE(udpListening(port));
         const int board = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -403,9 +390,9 @@ TEST(CliOutputs, CsvOverUdpKeepsTheFirstDatagramAndRunsAsLongAsAsked) {
         ASSERT_TRUE(sendRows(0, 50));
         // The file is written out once a second: the first datagram's rows,
         // then (with orq still recording) the second's.
-        EXPECT_TRUE(waitUntil(5000, [&] { return crlfLines(readFile(out)) >= 3 + 50; }));
+        EXPECT_TRUE(waitForFolder(folder, 5000, [&] { return crlfLines(readFile(out)) >= 3 + 50; }));
         ASSERT_TRUE(sendRows(50, 50));
-        EXPECT_TRUE(waitUntil(5000, [&] { return crlfLines(readFile(out)) >= 3 + 100; }));
+        EXPECT_TRUE(waitForFolder(folder, 5000, [&] { return crlfLines(readFile(out)) >= 3 + 100; }));
         kill(orq, SIGINT);
         int status = 0;
         waitpid(orq, &status, 0);

@@ -77,10 +77,6 @@ TEST(SimCli, FilesThatCannotBeReplayedAreSaidForWhatTheyAre) {
     std::ofstream(damaged, std::ios::binary | std::ios::app) << std::string(8, '\0') << std::string("\xFF\xFF\xFF\x7F", 4);
     SimProcess sim({"--replay", damaged});
     ASSERT_TRUE(sim.ok());
-    std::string said;
-    for (int i = 0; i < 200 && !has(said, "replay done"); ++i) {
-        said += sim.stderrText();
-        usleep(10000);
-    }
+    const std::string said = sim.waitForStderr("replay done", 2000);
     EXPECT_TRUE(has(said, "damaged at byte " + std::to_string(whole))) << said;
 }

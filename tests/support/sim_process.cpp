@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
@@ -108,6 +109,57 @@ std::string SimProcess::stderrText() {
     ssize_t n;
     while (errFd_ >= 0 && (n = read(errFd_, buf, sizeof buf)) > 0) err_.append(buf, static_cast<size_t>(n));
     return err_;
+}
+
+std::string SimProcess::waitForStderr(const std::string& text, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (stderrText().find(text) == std::string::npos && errFd_ >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{errFd_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        if (!(p.revents & POLLIN)) break;  // the simulator closed it
+    }
+    return err_;
+}
+
+bool waitForFolder(const std::string& folder, int ms, const std::function<bool()>& done) {
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return done();
+    inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    bool ok = done();
+    while (!ok) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) > 0) {
+            char events[4096];
+            while (read(fd, events, sizeof events) > 0) {
+            }
+        }
+        ok = done();
+    }
+    close(fd);
+    return ok;
+}
+
+bool udpListening(int port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    bool listening = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 && send(fd, "", 0, 0) == 0) {
+        // The refusal comes back at once on the loopback interface; a
+        // tenth of a second without one is a listener.
+        pollfd p{fd, POLLIN, 0};
+        listening = poll(&p, 1, 100) == 0;
+    }
+    close(fd);
+    return listening;
 }
 
 PtyClient::PtyClient(const std::string& path) {

@@ -25,6 +25,9 @@ public:
     bool ok() const { return !path_.empty(); }
     // Everything the simulator wrote on stderr so far.
     std::string stderrText();
+    // Waits for the simulator to write `text` on stderr (blocking on the
+    // pipe, not sleeping) or `ms` to pass; returns everything it wrote.
+    std::string waitForStderr(const std::string& text, int ms);
     void kill();
 
 private:
@@ -51,6 +54,16 @@ private:
 };
 
 std::string orqBinary();
+
+// Waits until `done` holds, or `ms` pass, checking it again whenever
+// something in `folder` is made, written, closed or renamed into it (the
+// kernel's notice, not a sleep); returns done().
+bool waitForFolder(const std::string& folder, int ms, const std::function<bool()>& done);
+
+// Whether a program listens on UDP port `port` of 127.0.0.1: an empty
+// datagram (which a listener takes and drops) comes back refused from a
+// port nobody holds.
+bool udpListening(int port);
 
 // A loopback port that was free a moment ago (the system's choice).
 int freeLoopbackPort(bool udp);
