@@ -30,7 +30,7 @@
         <location line="+28"/>
         <location filename="../src/app/main_window.cpp" line="+112"/>
         <location line="+86"/>
-        <location filename="../src/app/status_bar.cpp" line="+192"/>
+        <location filename="../src/app/status_bar.cpp" line="+191"/>
         <location filename="../src/page/page.cpp" line="+27"/>
         <location filename="../src/pages/firmware/firmware_page.cpp" line="+48"/>
         <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+186"/>
@@ -196,7 +196,7 @@
         <translation>Cannot save the settings file %1: %2</translation>
     </message>
     <message>
-        <location line="+154"/>
+        <location line="+162"/>
         <source>未发送%1：连接未打开</source>
         <translation>Nothing sent (%1): the link is closed</translation>
     </message>
@@ -266,7 +266,7 @@
         <translation>Reconnected: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/status_bar.cpp" line="-135"/>
+        <location filename="../src/app/status_bar.cpp" line="-134"/>
         <location line="+7"/>
         <source>航线规划</source>
         <translation>Routes</translation>
@@ -288,14 +288,14 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+177"/>
+        <location line="+176"/>
         <location filename="../src/pages/status/status_page.cpp" line="+19"/>
         <location line="+120"/>
         <source>锁定</source>
         <translation>Locked</translation>
     </message>
     <message>
-        <location line="-165"/>
+        <location line="-164"/>
         <source>清除缓存</source>
         <translation>Clear</translation>
     </message>
@@ -305,7 +305,7 @@
         <translation>Errors</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <location line="+9"/>
         <location line="+107"/>
         <location line="+7"/>
@@ -695,7 +695,7 @@
         <translation>The UDP address &quot;%1&quot; is not a valid address</translation>
     </message>
     <message>
-        <location filename="../src/link/link_manager.cpp" line="+44"/>
+        <location filename="../src/link/link_manager.cpp" line="+45"/>
         <source>回放结束：%1 字节，用时 %2 秒</source>
         <translation>Replay finished: %1 bytes in %2 s</translation>
     </message>
@@ -1333,7 +1333,7 @@
         <translation>CSV recording started: %1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+14"/>
         <source>写入CSV文件出错：%1</source>
         <translation>Error writing the CSV file: %1</translation>
     </message>
@@ -1343,7 +1343,7 @@
         <translation>CSV recording ended: %1 rows (%2 frame triggers)</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>写入CSV文件出错，记录已停止，此前写入的数据保留在文件中：%1</source>
         <translation>Error writing the CSV file; recording stopped, the rows written before stay in the file: %1</translation>
     </message>
@@ -2648,12 +2648,12 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="-58"/>
-        <location line="+64"/>
+        <location line="+65"/>
         <source>开始</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="-62"/>
+        <location line="-63"/>
         <source>点击切换波形绘制开关</source>
         <translation>Click to switch plotting on or off</translation>
     </message>
@@ -2723,7 +2723,7 @@ Restore the defaults?</translation>
         <translation>ORQ balancing car</translation>
     </message>
     <message>
-        <location filename="../src/widgets/terminal_view.cpp" line="+530"/>
+        <location filename="../src/widgets/terminal_view.cpp" line="+501"/>
         <source>复制</source>
         <translation>Copy</translation>
     </message>
@@ -2831,18 +2831,18 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+494"/>
+        <location line="+503"/>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
     </message>
     <message>
-        <location line="-493"/>
-        <location line="+516"/>
+        <location line="-502"/>
+        <location line="+517"/>
         <source>导出图片</source>
         <translation>Export image</translation>
     </message>
     <message>
-        <location line="-510"/>
+        <location line="-511"/>
         <source>页宽</source>
         <translation>Page width</translation>
     </message>
@@ -2857,7 +2857,7 @@ Restore the defaults?</translation>
         <translation>ORQzu Ground Station - waveform</translation>
     </message>
     <message>
-        <location line="+274"/>
+        <location line="+275"/>
         <source>波形图片已导出到 %1</source>
         <translation>Chart picture exported to %1</translation>
     </message>
@@ -2867,12 +2867,12 @@ Restore the defaults?</translation>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location filename="../src/wavechart/wave_view.cpp" line="-83"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="-84"/>
         <source>无法写入图片 %1</source>
         <translation>Cannot write the image %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+25"/>
         <source>保存波形</source>
         <translation>Save waveform</translation>
     </message>
@@ -2882,17 +2882,17 @@ Restore the defaults?</translation>
         <translation>Saving the chart...</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+2"/>
         <source>波形已保存到 %1</source>
         <translation>Chart saved to %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+0"/>
         <source>波形未能保存：</source>
         <translation>The waveform was not saved: </translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>读取波形</source>
         <translation>Open waveform</translation>
     </message>
@@ -2917,17 +2917,17 @@ Restore the defaults?</translation>
         <translation>Exporting CSV...</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+2"/>
         <source>波形数据已导出到 %1</source>
         <translation>Chart data exported to %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+0"/>
         <source>CSV未能导出：</source>
         <translation>CSV not exported: </translation>
     </message>
     <message>
-        <location filename="../src/widgets/widgets.cpp" line="+264"/>
+        <location filename="../src/widgets/widgets.cpp" line="+311"/>
         <source>ORQ广告条</source>
         <translation>ORQ banner</translation>
     </message>

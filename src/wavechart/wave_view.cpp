@@ -682,6 +682,23 @@ bool WaveView::exportPng(const QString& path, QString* error) {
 
 // The file work of the buttons runs off the window's thread on copies of
 // what it needs; the curves keep growing meanwhile.
+void WaveView::writeInBackground(const QString& busy, const QString& path,
+                                 std::function<bool(const std::string& file, std::string* error)> write,
+                                 const QString& written, const QString& failed) {
+    runInBackground<std::string>(
+        this, busy,
+        [write = std::move(write), file = path.toLocal8Bit().toStdString()] {
+            std::string err;
+            return write(file, &err) ? std::string() : err;
+        },
+        [this, path, written, failed](std::string err) {
+            if (err.empty())
+                emit said(written.arg(QDir::toNativeSeparators(path)));
+            else
+                message(failed + localizedError(err));
+        });
+}
+
 void WaveView::saveChartAsked() {
     const QString path = withExtension(
         askSaveName(QCoreApplication::translate("orq", "保存波形"), QStringLiteral("*.tee"), QStringLiteral("WAVE(%1).tee").arg(fileNameStamp())),
@@ -689,18 +706,10 @@ void WaveView::saveChartAsked() {
     if (path.isEmpty()) return;
     auto snapshot = std::make_shared<const WaveHistory>(history);
     const ChartFileContent c = content();
-    runInBackground<std::string>(
-        this, QCoreApplication::translate("orq", "正在保存波形……"),
-        [snapshot, c, file = path.toStdString()] {
-            std::string err;
-            return writeChartFile(file, *snapshot, c, &err) ? std::string() : err;
-        },
-        [this, path](std::string err) {
-            if (err.empty())
-                emit said(QCoreApplication::translate("orq", "波形已保存到 %1").arg(QDir::toNativeSeparators(path)));
-            else
-                message(QCoreApplication::translate("orq", "波形未能保存：") + localizedError(err));
-        });
+    writeInBackground(
+        QCoreApplication::translate("orq", "正在保存波形……"), path,
+        [snapshot, c](const std::string& file, std::string* err) { return writeChartFile(file, *snapshot, c, err); },
+        QCoreApplication::translate("orq", "波形已保存到 %1"), QCoreApplication::translate("orq", "波形未能保存："));
 }
 
 void WaveView::readChartAsked() {
@@ -714,7 +723,7 @@ void WaveView::readChartAsked() {
     };
     runInBackground<std::shared_ptr<Read>>(
         this, QCoreApplication::translate("orq", "正在读取波形……"),
-        [file = path.toStdString()] {
+        [file = path.toLocal8Bit().toStdString()] {
             auto r = std::make_shared<Read>();
             r->ok = readChartFile(file, &r->history, &r->content, &r->error);
             return r;
@@ -737,18 +746,10 @@ void WaveView::exportCsvAsked() {
     auto snapshot = std::make_shared<const WaveHistory>(history);
     std::vector<std::string> titles;
     for (int i = 0; i < WaveHistory::kCurves; ++i) titles.push_back(titles_.value(i).toStdString());
-    runInBackground<std::string>(
-        this, QCoreApplication::translate("orq", "正在导出CSV……"),
-        [snapshot, titles, file = path.toLocal8Bit().toStdString()] {
-            std::string err;
-            return writeChartCsv(file, *snapshot, titles, &err) ? std::string() : err;
-        },
-        [this, path](std::string err) {
-            if (err.empty())
-                emit said(QCoreApplication::translate("orq", "波形数据已导出到 %1").arg(QDir::toNativeSeparators(path)));
-            else
-                message(QCoreApplication::translate("orq", "CSV未能导出：") + localizedError(err));
-        });
+    writeInBackground(
+        QCoreApplication::translate("orq", "正在导出CSV……"), path,
+        [snapshot, titles](const std::string& file, std::string* err) { return writeChartCsv(file, *snapshot, titles, err); },
+        QCoreApplication::translate("orq", "波形数据已导出到 %1"), QCoreApplication::translate("orq", "CSV未能导出："));
 }
 
 void WaveView::exportPngAsked() {

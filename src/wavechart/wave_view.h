@@ -131,6 +131,11 @@ private:
     void onMove(QMouseEvent* e);
     void onRelease(QMouseEvent* e);
     ChartFileContent content() const;
+    // A file written off the window's thread from copies made here; said
+    // in the log when written, in a message box when not.
+    void writeInBackground(const QString& busy, const QString& path,
+                           std::function<bool(const std::string& file, std::string* error)> write,
+                           const QString& written, const QString& failed);
     void saveChartAsked();
     void readChartAsked();
     void exportCsvAsked();
