@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "instruments.h"
 #include "widgets.h"
 
 using namespace orq;
@@ -107,4 +108,27 @@ TEST(CounterLines, NewCountsRepaintWithoutLayoutAndALongerOneGrows) {
     counter->setText(QStringLiteral("RX:123456789012\nTX:0"));
     EXPECT_GT(counter->width(), held.width());
     EXPECT_GE(counter->width(), counter->fontMetrics().horizontalAdvance(QStringLiteral("RX:123456789012")));
+}
+
+// The attitude indicator's window is round however the horizon turns, live
+// or dimmed: around the window only the face shows (a face laid faded over
+// a faded horizon would let the horizon show through).
+TEST(AttitudeIndicator, OnlyTheFaceShowsAroundTheRoundWindow) {
+    AttitudeIndicator ai;
+    ai.resize(300, 300);
+    ai.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ai));
+    const double r = 300 * 0.42;
+    // Inside the square around the window, outside the window and its rim.
+    const QPoint corner(150 + static_cast<int>(r * 0.9), 150 - static_cast<int>(r * 0.9));
+    const QPoint middle(150, 150 + static_cast<int>(r * 0.5));
+    for (bool dimmed : {false, true}) {
+        ai.setDimmed(dimmed);
+        ai.setAttitude(0, 0, 0);
+        const QImage level = ai.grab().toImage();
+        ai.setAttitude(135, 40, 0);
+        const QImage turned = ai.grab().toImage();
+        EXPECT_EQ(level.pixel(corner), turned.pixel(corner)) << (dimmed ? "dimmed" : "live");
+        EXPECT_NE(level.pixel(middle), turned.pixel(middle)) << (dimmed ? "dimmed" : "live");  // the horizon moved
+    }
 }
