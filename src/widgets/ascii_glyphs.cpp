@@ -46,13 +46,4 @@ bool AsciiGlyphs::draw(QPainter& p, QPointF origin, QStringView text, qreal cell
     return true;
 }
 
-qreal AsciiGlyphs::width(QStringView text) const {
-    qreal w = 0;
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c >= 0x20 && c < 0x7F) w += advance_[c - 0x20];
-    }
-    return w;
-}
-
 }  // namespace orq

@@ -27,8 +27,6 @@ public:
     // advance. False, with nothing drawn, for any character outside
     // printable ASCII or a font without them.
     bool draw(QPainter& p, QPointF origin, QStringView text, qreal cell = 0);
-    // The width the font's advances give `text` (printable ASCII).
-    qreal width(QStringView text) const;
 
 private:
     QFont font_;

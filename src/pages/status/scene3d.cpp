@@ -46,12 +46,10 @@ void Scene3DView::showEvent(QShowEvent* e) {
     // The scene's first frame (its shaders compiled, at length where the
     // rasterizer is software) holds the window's thread: the window and the
     // board's first values come first, the scene a moment later.
-    if (pending_ && !buildQueued_) {
-        buildQueued_ = true;
+    if (pending_)
         QTimer::singleShot(kBuildDelayMs, this, [this] {
-            if (pending_) build();
+            if (pending_) build();  // once, however often it was shown meanwhile
         });
-    }
 }
 
 void Scene3DView::showUnavailable(const QString& reason) {

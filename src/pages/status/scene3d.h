@@ -52,7 +52,6 @@ private:
 
     static constexpr int kBuildDelayMs = 300;
     bool pending_ = false;  // to be built when first shown
-    bool buildQueued_ = false;
     QQuickView* view_ = nullptr;
     QLabel* message_ = nullptr;
     QString reason_;
