@@ -15,7 +15,7 @@ PACKAGES=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev
   xvfb xauth socat
   dpkg-dev file appstream desktop-file-utils procps time lintian help2man
-  libelf-dev binutils-arm-none-eabi srecord qt6-translations-l10n
+  libelf-dev libfftw3-dev binutils-arm-none-eabi srecord qt6-translations-l10n
   fonts-wqy-microhei fonts-dejavu-core
 )
 

@@ -37,7 +37,7 @@ void SimDevice::defaultPid(uint16_t out[54]) {
 }
 
 SimDevice::SimDevice(const SimOptions& opt, Output& out, std::function<void(const std::string&)> log)
-    : opt_(opt), out_(out), log_(std::move(log)), telemetryRng_(opt.seed ^ 0x5EEDu) {
+    : opt_(opt), out_(out), log_(std::move(log)), telemetryRng_(opt.seed ^ 0x5EEDu), craftRng_(opt.seed ^ 0xC4AF7u) {
     ORQ_DT_Init(&dt_);
     dt_.write = &SimDevice::writeBytes;
     dt_.user = this;
@@ -276,6 +276,21 @@ void SimDevice::tick(double now) {
     }
 }
 
+void SimDevice::advanceCraft(double t, const uint16_t ch[10]) {
+    const double wn = 2 * kPi * kCraftHz;
+    const double setpoint[2] = {(ch[2] - 1500) / 500.0 * 35, (ch[3] - 1500) / 500.0 * 35};
+    // Semi-implicit Euler in steps of a millisecond: stable and, this far
+    // below the step's own frequency, close to the loop's exact answer.
+    while (craftT_ < t) {
+        const double h = std::min(0.001, t - craftT_);
+        for (int a = 0; a < 2; ++a) {
+            craftRate_[a] += h * (wn * wn * (setpoint[a] - craftAngle_[a]) - 2 * kCraftDamping * wn * craftRate_[a]);
+            craftAngle_[a] += h * craftRate_[a];
+        }
+        craftT_ += h;
+    }
+}
+
 void SimDevice::sendReport(int kind, double t) {
     // Sticks: the station's when it sent them within the last second, else a
     // scripted flight.
@@ -290,11 +305,33 @@ void SimDevice::sendReport(int kind, double t) {
         ch[4] = t > 3 ? 2000 : 1000;
         ch[5] = 1500;
         ch[6] = ch[7] = ch[8] = ch[9] = 1000;
+        if (opt_.craft) {
+            // A pilot testing the tune: the stick flicked to a level and held.
+            while (t >= craftJump_) {
+                std::uniform_int_distribution<int> level(1250, 1750);
+                craftStick_[0] = static_cast<uint16_t>(level(craftRng_));
+                craftStick_[1] = static_cast<uint16_t>(level(craftRng_));
+                craftJump_ += std::uniform_real_distribution<double>(0.7, 1.5)(craftRng_);
+            }
+            ch[2] = craftStick_[0];
+            ch[3] = craftStick_[1];
+        }
     }
     const bool armed = ch[4] > 1700;
     const double thr = std::clamp((ch[0] - 1000) / 1000.0, 0.0, 1.0);
-    const double roll = (ch[2] - 1500) / 500.0 * 35 + 1.5 * std::sin(7 * t);
-    const double pitch = (ch[3] - 1500) / 500.0 * 35 + 1.2 * std::sin(5 * t + 0.5);
+    double roll = (ch[2] - 1500) / 500.0 * 35 + 1.5 * std::sin(7 * t);
+    double pitch = (ch[3] - 1500) / 500.0 * 35 + 1.2 * std::sin(5 * t + 0.5);
+    // The gyro's counts.
+    double gyroRoll = 35 * 7 * 1.5 * std::cos(7 * t), gyroPitch = 30 * 5 * 1.2 * std::cos(5 * t + 0.5);
+    if (opt_.craft) {
+        advanceCraft(t, ch);
+        const double shake = 2 * kPi * kVibrationHz * t;
+        roll = craftAngle_[0] + 0.15 * std::sin(shake);
+        pitch = craftAngle_[1] + 0.1 * std::sin(shake + 1);
+        // 16.4 counts per degree per second.
+        gyroRoll = 16.4 * (craftRate_[0] + 40 * std::sin(shake));
+        gyroPitch = 16.4 * (craftRate_[1] + 30 * std::sin(shake + 1));
+    }
     const double yaw = std::remainder(40 * std::sin(t / 9) + (ch[1] - 1500) / 500.0 * 90, 360.0);
     const double alt = armed ? 10 * thr + 0.3 * std::sin(t) : 0;
     const double lat0 = 22.5431, lng0 = 113.9360, r = 0.0002;
@@ -314,8 +351,7 @@ void SimDevice::sendReport(int kind, double t) {
             const int16_t acc[3] = {s16(-4096 * std::sin(pr) + n()),
                                     s16(4096 * std::sin(rr) * std::cos(pr) + n()),
                                     s16(4096 * std::cos(rr) * std::cos(pr) + n())};
-            const int16_t gyro[3] = {s16(35 * 7 * 1.5 * std::cos(7 * t) + n()),
-                                     s16(30 * 5 * 1.2 * std::cos(5 * t + 0.5) + n()),
+            const int16_t gyro[3] = {s16(gyroRoll + n()), s16(gyroPitch + n()),
                                      s16(40 / 9.0 * std::cos(t / 9) * 16 + n())};
             const int16_t mag[3] = {s16(300 * std::cos(yr) + n()), s16(-300 * std::sin(yr) + n()),
                                     s16(-400 + n())};

@@ -20,6 +20,10 @@ namespace orq::sim {
 struct SimOptions {
     double rate = 50;          // report frames per second, per kind
     bool userFrames = false;   // F1..F3 with the layout in sim_device.cpp
+    // A tuned craft: roll and pitch follow the sticks as a second-order loop
+    // (kCraftHz, kCraftDamping), the scripted sticks jump between levels,
+    // and the frame shakes at kVibrationHz.
+    bool craft = false;
     int mavlink = 0;           // HEARTBEAT, OPTICAL_FLOW and OPTICAL_FLOW_RAD in MAVLink 1 or 2; 0 none
     double drop = 0;           // probability a frame is lost, either direction
     double corrupt = 0;        // probability a frame is damaged, either direction
@@ -43,6 +47,12 @@ public:
     virtual void telemetry(std::vector<uint8_t> frame) = 0;
     virtual bool telemetryRoom() const = 0;
 };
+
+// The tuned craft's loop and vibration: what a tuning analysis of its data
+// should find.
+constexpr double kCraftHz = 2.2;
+constexpr double kCraftDamping = 0.6;
+constexpr double kVibrationHz = 19;
 
 class SimDevice {
 public:
@@ -100,6 +110,14 @@ private:
     double start_ = -1;
     bool replying_ = false;    // frames written now are replies, not telemetry
     double replyDelay_ = 0;    // extra delay of the reply being written
+
+    // The tuned craft: roll and pitch angle (degrees) and rate, integrated
+    // up to craftT_; its scripted sticks and when they next jump.
+    void advanceCraft(double t, const uint16_t ch[10]);
+    double craftAngle_[2] = {0, 0}, craftRate_[2] = {0, 0}, craftT_ = 0;
+    uint16_t craftStick_[2] = {1500, 1500};
+    double craftJump_ = 2;
+    std::mt19937 craftRng_;
 
     uint16_t pid_[54];
     uint16_t rc_[10];

@@ -148,8 +148,11 @@ void StartActions::startDemo() {
     if (qEnvironmentVariableIsEmpty("ORQ_CAM_ARGS")) qputenv("ORQ_CAM_ARGS", "--synthetic");
     demoSim_ = new QProcess(this);
     demoSim_->setStandardErrorFile(QProcess::nullDevice());
-    // The user frames too, so that the custom frame page has something to decode.
-    QStringList args = {QStringLiteral("sim"), QStringLiteral("--pty"), QStringLiteral("--user-frames")};
+    // The user frames too, so that the custom frame page has something to
+    // decode; a tuned craft, so that the tuning analyses find its loop and
+    // its vibration.
+    QStringList args = {QStringLiteral("sim"), QStringLiteral("--pty"), QStringLiteral("--user-frames"),
+                        QStringLiteral("--craft")};
     args += qEnvironmentVariable("ORQ_DEMO_SIM_ARGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     demoSim_->start(orq, args);
     if (!demoSim_->waitForStarted(3000) || !demoSim_->waitForReadyRead(3000)) {

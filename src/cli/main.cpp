@@ -16,8 +16,10 @@ static void usage(FILE* to) {
         "  decode [--chunk N] [--hid] [--no-sum-check] [--rx2set FILE] [--events] [--mavlink] FILE|-\n"
         "  csv --fields NAMES --trigger ITEM [--rate N] [--rx2set FILE] [--chunk N] [--out FILE]\n"
         "      (FILE | - | LINK [--seconds S])\n"
+        "  tune spectrum --field NAME [--from S] [--to S] [--segment N] [--rate HZ] FILE\n"
+        "  tune step --input NAME --output NAME [--from S] [--to S] [--rate HZ] FILE\n"
         "  sim [--pty [--pty-link PATH] [--replay FILE] | --port DEVICE | --tcp PORT | --udp PORT]\n"
-        "      [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
+        "      [--baud N] [--rate HZ] [--user-frames] [--craft] [--mavlink [1|2]]\n"
         "      [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--seed N] [--flash-out FILE]\n"
 #if defined(ORQ_WITH_LINK) || defined(ORQ_LINK_HELPER)
         "  flash LINK [--frame-kind 0..4] [--frame-len N] [--require-verify] FILE\n"
@@ -84,6 +86,7 @@ static int run(int argc, char** argv) {
     if (cmd == "decode") return orq::runDecode(argc - 2, argv + 2);
     if (cmd == "sim") return orq::runSim(argc - 2, argv + 2);
     if (cmd == "csv") return orq::runCsv(argc - 2, argv + 2);
+    if (cmd == "tune") return orq::runTune(argc - 2, argv + 2);
 #ifdef ORQ_WITH_LINK
     if (cmd == "flash") return orq::runFlash(argc - 2, argv + 2);
     if (cmd == "pid") return orq::runPid(argc - 2, argv + 2);

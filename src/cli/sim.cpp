@@ -48,9 +48,11 @@ void logLine(const std::string& s) {
 
 const char kUsage[] =
                  "usage: orq sim [--pty [--pty-link PATH] [--replay FILE] | --port DEVICE | --tcp PORT | --udp PORT]\n"
-                 "               [--baud N] [--rate HZ] [--user-frames] [--mavlink [1|2]]\n"
+                 "               [--baud N] [--rate HZ] [--user-frames] [--craft] [--mavlink [1|2]]\n"
                  "               [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--erase-ms MS] [--seed N]\n"
                  "               [--flash-out FILE] [--no-verify] [--rc-log FILE] [--cam-log FILE]\n"
+                 "  --craft      a tuned craft: roll and pitch answer stick steps as a loop of 2.2 Hz, damping 0.6,\n"
+                 "               and the frame vibrates at 19 Hz (for the tuning analyses)\n"
                  "  --mavlink    HEARTBEAT, OPTICAL_FLOW and OPTICAL_FLOW_RAD in MAVLink 1 (or 2) framing\n"
                  "  --rc-log     append the arrival time (µs, steady clock) of each stick frame to FILE\n"
                  "  --cam-log    append each vision frame (found1 x1 y1 found2 x2 y2 valid distance) to FILE\n"
@@ -318,6 +320,8 @@ int runSim(int argc, char** argv) {
                 return usage("--rate needs a number of frames per second per kind, 0 < HZ <= 5000");
         } else if (a == "--user-frames") {
             opt.userFrames = true;
+        } else if (a == "--craft") {
+            opt.craft = true;
         } else if (a == "--mavlink") {
             // An optional version: 1 (the default) or 2.
             opt.mavlink = 1;
