@@ -24,6 +24,9 @@ shoot settings-en 程序设置 4000 --language en
 shoot wave 飞控波形 8000 --wave fc
 shoot timed 定时波形 8000 --timed Ang.rol,Ang.pit,Ang.yaw
 shoot settings 程序设置 4000
+# The tuning page on the demo's tuned craft, refreshing by itself.
+shoot tune 调参分析 16000 --set chk_auto=1
+shoot tune-step 调参分析 16000 --set chk_auto=1 --set tabs=1
 shoot pid 飞控设置 4000 --click btn_read_set
 shoot firmware 固件升级 4000 --click btn_readinfo
 shoot help 帮助信息 4000

@@ -118,6 +118,7 @@
     </message>
     <message>
         <location filename="../src/app/page_table.cpp" line="+4"/>
+        <location filename="../src/pages/tune/tune_page.cpp" line="+38"/>
         <location filename="../src/pages/wave_fc/flight_wave_page.cpp" line="+0"/>
         <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+24"/>
         <source>数据波形</source>
@@ -176,7 +177,7 @@
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../src/app/startup.cpp" line="+156"/>
+        <location filename="../src/app/startup.cpp" line="+162"/>
         <source>无法启动虚拟飞控：</source>
         <translation>Cannot start the simulated flight controller: </translation>
     </message>
@@ -934,6 +935,66 @@
         <location line="+1"/>
         <source>不是文本文件</source>
         <translation>not a text file</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>范围内没有 %1 的采样</source>
+        <translation>no samples of %1 in the range</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>范围内 %1 只有一个采样</source>
+        <translation>only one sample of %1 in the range</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 的采样同时到达，无法得出采样率</source>
+        <translation>the samples of %1 all arrived at once: their rate cannot be told</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>分段 %1 个采样太短，至少需要 %2 个</source>
+        <translation>a segment of %1 samples is too short; it takes at least %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>范围内只有 %1 个采样，不足一个分段（%2 个）；请选更长的范围或更短的分段</source>
+        <translation>the range holds %1 samples, fewer than one segment of %2; choose a longer range or a shorter segment</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>采样率太低，无法求阶跃响应</source>
+        <translation>the sample rate is too low for a step response</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>范围内只有 %1 个采样；阶跃响应至少需要 %2 个（%3 秒，%4 Hz）</source>
+        <translation>the range holds %1 samples; a step response needs at least %2 (%3 s at %4 Hz)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输入始终没有变化：没有阶跃可以分析</source>
+        <translation>the input never moved: there is no step to answer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>输入在每个窗口中的变化都太小：无法求阶跃响应</source>
+        <translation>the input never moved enough in any window: no step response</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>输出不随输入变化：无法求阶跃响应</source>
+        <translation>the response does not follow the input: no step response</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 不是采集文件：其中的帧没有到达时间</source>
+        <translation>%1 is not a capture: its frames have no arrival times</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>采集文件在第 %1 字节处损坏</source>
+        <translation>the capture is damaged at byte %1</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1857,6 +1918,7 @@ Install SEGGER&apos;s J-Link package (it provides JLinkExe), or give the full pa
     </message>
     <message>
         <location line="+8"/>
+        <location filename="../src/pages/tune/tune_page.cpp" line="+62"/>
         <source>数据来源</source>
         <translation>Source</translation>
     </message>
@@ -2290,17 +2352,17 @@ Restore the defaults?</translation>
         <translation>Software protocol version: V</translation>
     </message>
     <message>
-        <location filename="../src/pages/status/scene3d.cpp" line="+87"/>
+        <location filename="../src/pages/status/scene3d.cpp" line="+85"/>
         <source>3D场景无法加载：</source>
         <translation>The 3-D scene could not be loaded: </translation>
     </message>
     <message>
-        <location line="-47"/>
+        <location line="-45"/>
         <source>当前显示环境没有OpenGL（例如无显卡的远程会话或无界面运行），3D模型无法显示；页面上的其余数据照常刷新。</source>
         <translation>This display has no OpenGL (for example a remote session without a graphics card, or running headless), so the 3-D model cannot be shown; the rest of the page refreshes as usual.</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+82"/>
         <source>鼠标滚轮缩放，按住鼠标右键拖动改变视角</source>
         <translation>Mouse wheel zooms; drag with the right button held to turn the view</translation>
     </message>
@@ -2830,13 +2892,15 @@ Restore the defaults?</translation>
         <translation>Export</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../src/pages/tune/tune_page.cpp" line="+90"/>
+        <location line="+42"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+2"/>
         <location line="+503"/>
         <source>导出CSV</source>
         <translation>Export CSV</translation>
     </message>
     <message>
-        <location line="-502"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="-502"/>
         <location line="+517"/>
         <source>导出图片</source>
         <translation>Export image</translation>
@@ -3025,6 +3089,209 @@ Restore the defaults?</translation>
         <location line="+16"/>
         <source>ELF文件中没有可载入的段</source>
         <translation>the ELF file has no loadable segment</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/tune/tune_page.cpp" line="-194"/>
+        <location line="+57"/>
+        <source>调参分析</source>
+        <translation>Tuning</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>选择采集文件</source>
+        <translation>Choose a capture file</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>采集文件 (*.orqcap);;所有文件 (*)</source>
+        <translation>Capture files (*.orqcap);;All files (*)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>实时数据</source>
+        <translation>Live data</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>采集文件</source>
+        <translation>Capture file</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>最近 </source>
+        <translation>last </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+13"/>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>*.orqcap：程序设置页“录制”保存的采集文件</source>
+        <translation>*.orqcap: a capture made with &quot;Record&quot;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>选择…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>结尾</source>
+        <translation>end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>自动刷新</source>
+        <translation>Auto refresh</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>每2秒用最新的数据重新计算当前的分析</source>
+        <translation>Compute the shown analysis again from the newest data every 2 s</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>分段</source>
+        <translation>Segment</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>自动</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>每段的采样数：越长频率分辨率越高，平均的段越少</source>
+        <translation>Samples per segment: longer gives finer frequencies and fewer segments to average</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>计算频谱</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+42"/>
+        <source>导出PNG</source>
+        <translation>Export PNG</translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <source>频率/Hz</source>
+        <translation>Frequency/Hz</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>功率谱密度/dB</source>
+        <translation>Power spectral density/dB</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>字段</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>峰值频率/Hz</source>
+        <translation>Peak/Hz</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>电平/dB</source>
+        <translation>Level/dB</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>噪声频谱</source>
+        <translation>Noise spectrum</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>输入（设定值）</source>
+        <translation>Input (setpoint)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>输出（响应）</source>
+        <translation>Output (response)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>计算阶跃响应</source>
+        <translation>Step response</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>时间/ms</source>
+        <translation>Time/ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>响应（稳态为1）</source>
+        <translation>Response (settled = 1)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>阶跃响应</source>
+        <translation>Step response</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>请至少选择一个字段</source>
+        <translation>Choose at least one field</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+82"/>
+        <source>请选择采集文件</source>
+        <translation>Choose a capture file</translation>
+    </message>
+    <message>
+        <location line="-70"/>
+        <source>正在计算频谱……</source>
+        <translation>Computing the spectrum...</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>%1：采样率 %2 Hz，%3 个采样，分段 %4（%5 段平均），分辨率 %6 Hz</source>
+        <translation>%1: %2 Hz sample rate, %3 samples, segment %4 (%5 averaged), resolution %6 Hz</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>正在计算阶跃响应……</source>
+        <translation>Computing the step response...</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>上升时间 %1&#x3000;超调 %2 %&#x3000;调节时间（±5%）%3&#x3000;延迟 %4
+%5 个窗口，采样率 %6 Hz</source>
+        <translation>Rise %1   overshoot %2 %   settling (±5%) %3   delay %4
+%5 windows, %6 Hz sample rate</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location line="+18"/>
+        <source>未能导出：</source>
+        <translation>Not exported: </translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <location line="+18"/>
+        <source>已导出到 %1</source>
+        <translation>Exported to %1</translation>
     </message>
 </context>
 </TS>

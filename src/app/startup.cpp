@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -116,6 +117,8 @@ void StartActions::run() {
             slider->setValue(value.toInt());
         else if (auto* box = qobject_cast<QAbstractButton*>(w); box && box->isCheckable())
             box->setChecked(value == QLatin1String("1"));
+        else if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            tabs->setCurrentIndex(value.toInt());
         else
             std::fprintf(stderr, "orq-station: nothing to set called \"%s\"\n", name.toUtf8().constData());
     }

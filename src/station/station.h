@@ -77,6 +77,9 @@ public:
     UserFrameTables& userFrames() { return rx_.user; }
     // "数据校验": whether a checksum mismatch rejects a frame.
     void setSumCheck(bool on) { rx_.sw.sumCheck = on; }
+    // The framing's switches, for a part that frames the received bytes
+    // again (an analysis of the last minutes).
+    const ReceiverSwitches& receiverSwitches() const { return rx_.sw; }
     // A part that samples the flight record on a clock of its own (a timed
     // recording, the timed waveform) wants the link's data handed up as it
     // comes rather than gathered; while any part wants it, it is.

@@ -40,7 +40,8 @@ int userSlot(const std::string& name) {
     static const char prefix[] = "USER_DATA";
     if (name.compare(0, sizeof prefix - 1, prefix) != 0) return -1;
     const std::string n = name.substr(sizeof prefix - 1);
-    if (n.empty() || n.size() > 2 || n[0] == '0' || !std::all_of(n.begin(), n.end(), ::isdigit)) return -1;
+    if (n.empty() || n.size() > 2 || n[0] == '0' || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
     const int k = std::stoi(n);
     return k >= 1 && k <= kUserDataSlots ? k - 1 : -1;
 }
@@ -150,7 +151,12 @@ bool collectFromFile(const std::string& path, const std::vector<std::string>& fi
         }
         head.resize(kCaptureHeaderSize);
         head.resize(std::fread(head.data(), 1, head.size(), f));
+        const int err = std::ferror(f) ? errno : 0;
         std::fclose(f);
+        if (err) {  // a folder opens, and fails at the first read
+            *error = readError(path, err);
+            return false;
+        }
     }
     if (isCapture(head.data(), head.size())) {
         CaptureReader reader;

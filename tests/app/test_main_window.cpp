@@ -363,7 +363,7 @@ TEST(MainWindow, PagesComeFromTheTableInTabOrder) {
     ASSERT_TRUE(waveTabs && otherTabs);
     for (int i = 0; i < waveTabs->count(); ++i) wave << waveTabs->tabText(i);
     for (int i = 0; i < otherTabs->count(); ++i) other << otherTabs->tabText(i);
-    EXPECT_EQ(wave, QStringList({"飞控波形", "定时波形"}));
+    EXPECT_EQ(wave, QStringList({"飞控波形", "定时波形", "调参分析"}));
     EXPECT_EQ(other, QStringList({"EXCEL", "二维波形", "MavLink", "CAM", "硬件测试", "帮助信息"}));
     // The nested page controls show their first page at start.
     EXPECT_EQ(waveTabs->currentIndex(), 0);

@@ -94,6 +94,7 @@ TEST(TuneCli, WhatCannotBeAnalysedExitsTwoWithTheReason) {
         {"step --input RC_ROLL --output ANGLE_X --to 2 " + cap, "a step response needs at least"},
         {"spectrum --field RC_ROLL " + raw, "is not a capture: its frames have no arrival times; give the rate with --rate HZ"},
         {"spectrum --field RC_ROLL " + tempPath("nothing-here"), "cannot read"},
+        {"spectrum --field RC_ROLL /", "cannot read /: Is a directory"},
     };
     for (const Case& c : cases) {
         const CliResult r = runOrq("tune " + c.args);

@@ -48,7 +48,7 @@ zcat "$R/usr/share/man/man1/orq-gc.1.gz" | grep -q -F -- '\-\-wait' || fail "orq
 
 deps=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6core6 libqt6widgets6 libqt6svg6 libqt6serialport6 libhidapi-hidraw0 libsdl2 qt6-qpa-plugins qml6-module-quick3d \
-         qt6-translations-l10n libelf1; do
+         qt6-translations-l10n libelf1 libfftw3-double3; do
   grep -q "$d" <<<"$deps" || fail "Depends lacks $d: $deps"
 done
 for b in "$R"/usr/bin/*; do
@@ -76,7 +76,7 @@ grep -q '"frames":1728,"bad_bytes":0,"sum_errors":0' "$work/decode.txt" ||
 # Shell completion of the installed tool.
 words=$(bash -c "source '$R/usr/share/bash-completion/completions/orq'; COMP_WORDS=(orq de); COMP_CWORD=1; _orq; echo \"\${COMPREPLY[*]}\"")
 [ "$words" = "decode" ] || fail "completion of 'orq de': '$words'"
-for c in decode csv sim flash pid; do
+for c in decode csv sim tune flash pid; do
   opts=$(bash -c "source '$R/usr/share/bash-completion/completions/orq'; COMP_WORDS=(orq $c x --); COMP_CWORD=3; _orq; echo \"\${COMPREPLY[*]}\"")
   for o in $("$R/usr/bin/orq" $c --help | grep -o -- '--[a-z0-9-]*' | sort -u); do
     grep -qw -- "$o" <<<"$opts" || fail "completion of 'orq $c' lacks $o"
