@@ -53,3 +53,5 @@ for t in "1 70 100" "2 150 175"; do
 done
 ORQ_CAM_ARGS="--synthetic --no-window" shoot cam CAM 6000 $ranges --click btn_open_cam
 pkill -x orq-cam || true
+# The flight logs every shot above left, sorted by their highest altitude.
+shoot logs 飞行记录 3000

@@ -136,7 +136,7 @@
     </message>
     <message>
         <location filename="../src/pages/flight_control/flight_control_page.cpp" line="+24"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+221"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+223"/>
         <source>飞行控制</source>
         <translation>Flight control</translation>
     </message>
@@ -151,6 +151,7 @@
         <location filename="../src/pages/csv/csv_page.cpp" line="+33"/>
         <location filename="../src/pages/hdtest/hdtest_page.cpp" line="+5"/>
         <location filename="../src/pages/help/help_page.cpp" line="+11"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="+36"/>
         <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+18"/>
         <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+18"/>
         <source>其他功能</source>
@@ -187,7 +188,7 @@
         <translation>Demo mode: connected to the built-in simulated flight controller </translation>
     </message>
     <message>
-        <location filename="../src/station/station.cpp" line="+96"/>
+        <location filename="../src/station/station.cpp" line="+104"/>
         <source>设置文件未能读取，使用默认设置：%1</source>
         <translation>Settings file could not be read, using the defaults: %1</translation>
     </message>
@@ -197,7 +198,7 @@
         <translation>Cannot save the settings file %1: %2</translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+163"/>
         <source>未发送%1：连接未打开</source>
         <translation>Nothing sent (%1): the link is closed</translation>
     </message>
@@ -242,7 +243,7 @@
         <translation>Recording stopped: %1; the %2 bytes recorded before stay in the file</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+40"/>
         <source>连接已断开，正在进行的PID写入或固件升级已停止，重新连接后不会继续</source>
         <translation>The link was lost: the PID write or firmware upgrade under way was stopped and will not go on after reconnecting</translation>
     </message>
@@ -320,6 +321,7 @@
     </message>
     <message>
         <location line="+22"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="+105"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+68"/>
         <source>回放</source>
         <translation>Replay</translation>
@@ -629,7 +631,7 @@
     <message>
         <location line="+56"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+75"/>
-        <location line="+278"/>
+        <location line="+327"/>
         <location filename="../src/pages/status/status_logic.cpp" line="+23"/>
         <source>未知</source>
         <translation>Unknown</translation>
@@ -1455,7 +1457,7 @@
     </message>
     <message>
         <location line="+34"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-162"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-181"/>
         <source>下位机信息</source>
         <translation>Board information</translation>
     </message>
@@ -1472,7 +1474,7 @@
     <message>
         <location line="+1"/>
         <location line="+151"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+184"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+203"/>
         <source>硬件名称：</source>
         <translation>Hardware: </translation>
     </message>
@@ -1493,7 +1495,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-380"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-429"/>
         <source>连接方式</source>
         <translation>Link kind</translation>
     </message>
@@ -1627,7 +1629,7 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+381"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+430"/>
         <source>硬件版本：V</source>
         <translation>Hardware version: V</translation>
     </message>
@@ -1918,7 +1920,7 @@ Install SEGGER&apos;s J-Link package (it provides JLinkExe), or give the full pa
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../src/pages/tune/tune_page.cpp" line="+62"/>
+        <location filename="../src/pages/tune/tune_page.cpp" line="+77"/>
         <source>数据来源</source>
         <translation>Source</translation>
     </message>
@@ -2147,7 +2149,7 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location filename="../src/pages/settings/notice_window.cpp" line="+13"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-242"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-291"/>
         <source>特别提醒</source>
         <translation>Please note</translation>
     </message>
@@ -2182,12 +2184,215 @@ Restore the defaults?</translation>
         <translation>Baud rate</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="-105"/>
+        <location line="+42"/>
+        <location line="+3"/>
+        <source>飞行记录</source>
+        <translation>Flight logs</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>筛选：记录名、端口、硬件……</source>
+        <translation>Filter: log name, port, hardware...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>记录</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>连接</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+27"/>
         <source>端口</source>
         <translation>Port</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+1"/>
+        <source>硬件</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>软件版本</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>帧数</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>坏字节</source>
+        <translation>Bad bytes</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>校验错误</source>
+        <translation>Checksum errors</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>解锁时长</source>
+        <translation>Armed</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>最高高度/m</source>
+        <translation>Max altitude/m</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>最低电压/V</source>
+        <translation>Min voltage/V</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>最大电流/A</source>
+        <translation>Max current/A</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>GPS定位</source>
+        <translation>GPS fix</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <location line="-14"/>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>地面站格式（EXCEL页的字段和触发）</source>
+        <translation>Station&apos;s form (the EXCEL page&apos;s fields and trigger)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>纯CSV（数据工具读取，EXCEL页的字段和触发）</source>
+        <translation>Plain CSV for data tools (the EXCEL page&apos;s fields and trigger)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>保留</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>标为保留的记录不会因超出上限被删除；再按一次取消</source>
+        <translation>Logs marked to keep are never removed for the limits; press again to unmark</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>打开文件夹</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>正在读取飞行记录……</source>
+        <translation>Reading the flight logs...</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>记录中</source>
+        <translation>recording</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>完整</source>
+        <translation>complete</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>中断</source>
+        <translation>cut off</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>有</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>无</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>，保留</source>
+        <translation>, kept</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>%1 个记录，共 %2</source>
+        <translation>%1 logs, %2 in all</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>回放前请先断开当前连接</source>
+        <translation>Close the current link before replaying</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>导出CSV：采集文件没有定时器，每个姿态帧（Angle-ROL）写一行</source>
+        <translation>CSV export: a capture has no timer; a row for each attitude report (Angle-ROL)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>飞行记录已导出到 %1（%2 行）</source>
+        <translation>Flight log exported to %1 (%2 rows)</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>正在记录的记录不能删除；结束连接后再删除</source>
+        <translation>The log being recorded cannot be deleted; close the link first</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>删除 %1 个飞行记录？删除后无法恢复。</source>
+        <translation>Delete %1 flight logs? They cannot be brought back.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>其中 %1 个标为保留。</source>
+        <translation> %1 of them are marked to keep.</translation>
+    </message>
+    <message>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+6"/>
         <source>UDP设置</source>
         <translation>UDP</translation>
     </message>
@@ -2287,7 +2492,37 @@ Restore the defaults?</translation>
         <translation>Reconnect by itself when a USB serial adapter or HID device is plugged back in within 60 s</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
+        <source>自动记录飞行</source>
+        <translation>Log flights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>连接打开并收到数据时，把收到的全部数据记录到工作文件夹的 logs 中，在“飞行记录”页查看</source>
+        <translation>While a link is open and data comes, everything received is logged into logs/ of the working folder; see the &quot;Flight logs&quot; page</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>最多 </source>
+        <translation>at most </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source> 天</source>
+        <translation> days</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不限天数</source>
+        <translation>no day limit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>超过上限时先删除最早的记录；标为“保留”的和正在记录的从不删除</source>
+        <translation>Beyond the limits the oldest logs go first; never those marked to keep or the one being recorded</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>界面语言 / Language</source>
         <translation>界面语言 / Language</translation>
     </message>
@@ -2347,7 +2582,7 @@ Restore the defaults?</translation>
         <translation>Read board information</translation>
     </message>
     <message>
-        <location line="+174"/>
+        <location line="+193"/>
         <source>软件协议版本：V</source>
         <translation>Software protocol version: V</translation>
     </message>
@@ -2892,8 +3127,9 @@ Restore the defaults?</translation>
         <translation>Export</translation>
     </message>
     <message>
-        <location filename="../src/pages/tune/tune_page.cpp" line="+90"/>
-        <location line="+42"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="-240"/>
+        <location filename="../src/pages/tune/tune_page.cpp" line="+89"/>
+        <location line="+38"/>
         <location filename="../src/wavechart/wave_view.cpp" line="+2"/>
         <location line="+503"/>
         <source>导出CSV</source>
@@ -2976,17 +3212,19 @@ Restore the defaults?</translation>
         <translation>Chart file %1 read</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="+199"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+13"/>
         <source>正在导出CSV……</source>
         <translation>Exporting CSV...</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+2"/>
         <source>波形数据已导出到 %1</source>
         <translation>Chart data exported to %1</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="+10"/>
+        <location filename="../src/wavechart/wave_view.cpp" line="+0"/>
         <source>CSV未能导出：</source>
         <translation>CSV not exported: </translation>
     </message>
@@ -3091,8 +3329,8 @@ Restore the defaults?</translation>
         <translation>the ELF file has no loadable segment</translation>
     </message>
     <message>
-        <location filename="../src/pages/tune/tune_page.cpp" line="-194"/>
-        <location line="+57"/>
+        <location filename="../src/pages/tune/tune_page.cpp" line="-204"/>
+        <location line="+72"/>
         <source>调参分析</source>
         <translation>Tuning</translation>
     </message>
@@ -3183,13 +3421,13 @@ Restore the defaults?</translation>
         <translation>Spectrum</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+42"/>
+        <location line="+2"/>
+        <location line="+38"/>
         <source>导出PNG</source>
         <translation>Export PNG</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-32"/>
         <source>频率/Hz</source>
         <translation>Frequency/Hz</translation>
     </message>
@@ -3204,17 +3442,17 @@ Restore the defaults?</translation>
         <translation>Field</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>峰值频率/Hz</source>
         <translation>Peak/Hz</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>电平/dB</source>
         <translation>Level/dB</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+12"/>
         <source>噪声频谱</source>
         <translation>Noise spectrum</translation>
     </message>
@@ -3234,7 +3472,7 @@ Restore the defaults?</translation>
         <translation>Step response</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
         <source>时间/ms</source>
         <translation>Time/ms</translation>
     </message>
@@ -3244,23 +3482,22 @@ Restore the defaults?</translation>
         <translation>Response (settled = 1)</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+9"/>
         <source>阶跃响应</source>
         <translation>Step response</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+74"/>
         <source>请至少选择一个字段</source>
         <translation>Choose at least one field</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+82"/>
+        <location line="-18"/>
         <source>请选择采集文件</source>
         <translation>Choose a capture file</translation>
     </message>
     <message>
-        <location line="-70"/>
+        <location line="+32"/>
         <source>正在计算频谱……</source>
         <translation>Computing the spectrum...</translation>
     </message>
@@ -3270,7 +3507,7 @@ Restore the defaults?</translation>
         <translation>%1: %2 Hz sample rate, %3 samples, segment %4 (%5 averaged), resolution %6 Hz</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+26"/>
         <source>正在计算阶跃响应……</source>
         <translation>Computing the step response...</translation>
     </message>
@@ -3292,6 +3529,51 @@ Restore the defaults?</translation>
         <location line="+18"/>
         <source>已导出到 %1</source>
         <translation>Exported to %1</translation>
+    </message>
+    <message>
+        <location filename="../src/station/flight_log.cpp" line="+48"/>
+        <source>飞行记录无法写入，本次不自动记录：%1</source>
+        <translation>The flight log cannot be written; not logging this link: %1</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>开始飞行记录：%1</source>
+        <translation>Flight log started: %1</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>飞行记录已停止：%1；此前记下的内容保留在文件中</source>
+        <translation>Flight log stopped: %1; what was logged before stays in the file</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>飞行记录的摘要无法写入：%1</source>
+        <translation>The flight log summary cannot be written: %1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>磁盘剩余空间不足 %1 MiB：飞行记录已暂停，空间够用时继续</source>
+        <translation>Less than %1 MiB free on the disk: flight logging paused until there is room</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>磁盘空间已够用：飞行记录继续</source>
+        <translation>Room on the disk again: flight logging goes on</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>飞行记录超出保留上限，已删除最早的：%1</source>
+        <translation>Flight logs over their limits: removed the oldest, %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>飞行记录无法删除：%1</source>
+        <translation>A flight log cannot be removed: %1</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>飞行记录结束：%1（%2 帧）</source>
+        <translation>Flight log ended: %1 (%2 frames)</translation>
     </message>
 </context>
 </TS>

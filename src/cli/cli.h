@@ -43,6 +43,7 @@ int runDecode(int argc, char** argv);
 int runSim(int argc, char** argv);
 int runCsv(int argc, char** argv);
 int runTune(int argc, char** argv);
+int runLogs(int argc, char** argv);
 #ifdef ORQ_WITH_LINK
 int runFlash(int argc, char** argv);
 int runPid(int argc, char** argv);

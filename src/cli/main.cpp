@@ -18,6 +18,8 @@ static void usage(FILE* to) {
         "      (FILE | - | LINK [--seconds S])\n"
         "  tune spectrum --field NAME [--from S] [--to S] [--segment N] [--rate HZ] FILE\n"
         "  tune step --input NAME --output NAME [--from S] [--to S] [--rate HZ] FILE\n"
+        "  logs [--dir DIR] list | show ID | export ID --fields NAMES --trigger ITEM [--out FILE] [--plain]\n"
+        "       | replay ID [--pty-link PATH] | prune [--max-size SIZE] [--max-age DAYS] [--dry-run]\n"
         "  sim [--pty [--pty-link PATH] [--replay FILE] | --port DEVICE | --tcp PORT | --udp PORT]\n"
         "      [--baud N] [--rate HZ] [--user-frames] [--craft] [--mavlink [1|2]]\n"
         "      [--drop P] [--corrupt P] [--resend P] [--ack-delay MS] [--seed N] [--flash-out FILE]\n"
@@ -87,6 +89,7 @@ static int run(int argc, char** argv) {
     if (cmd == "sim") return orq::runSim(argc - 2, argv + 2);
     if (cmd == "csv") return orq::runCsv(argc - 2, argv + 2);
     if (cmd == "tune") return orq::runTune(argc - 2, argv + 2);
+    if (cmd == "logs") return orq::runLogs(argc - 2, argv + 2);
 #ifdef ORQ_WITH_LINK
     if (cmd == "flash") return orq::runFlash(argc - 2, argv + 2);
     if (cmd == "pid") return orq::runPid(argc - 2, argv + 2);

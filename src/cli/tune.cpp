@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "decimal_text.h"
 #include "ini_file.h"
 #include "json_out.h"
 #include "tune.h"
@@ -43,19 +44,11 @@ bool parseSeconds(const char* text, double* out) {
 
 std::string jsonArray(const std::vector<double>& v, int decimals) {
     std::string out = "[";
-    char buf[48];
     for (size_t i = 0; i < v.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, v[i]);
         if (i) out += ',';
-        out += buf;
+        out += decimalText(v[i], decimals);
     }
     return out + "]";
-}
-
-std::string fixed(double v, int decimals) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
 }
 
 }  // namespace
@@ -130,19 +123,19 @@ int runTune(int argc, char** argv) {
     if (spectrum) {
         Spectrum s;
         if (!analyseSpectrum(samples[0], src.rawRate, static_cast<size_t>(segment), &s, &err)) return refuse(err);
-        out = "{\"field\":\"" + field + "\",\"rate_hz\":" + fixed(s.rateHz, 3) +
+        out = "{\"field\":\"" + field + "\",\"rate_hz\":" + decimalText(s.rateHz, 3) +
               ",\"samples\":" + std::to_string(s.samples) + ",\"segment\":" + std::to_string(s.segment) +
               ",\"freq_hz\":" + jsonArray(s.freqHz, 4) + ",\"psd_db\":" + jsonArray(s.psdDb, 3) + ",\"peaks\":[";
         for (size_t i = 0; i < s.peaks.size(); ++i)
-            out += std::string(i ? "," : "") + "{\"hz\":" + fixed(s.peaks[i].hz, 4) + ",\"db\":" + fixed(s.peaks[i].db, 3) + "}";
+            out += std::string(i ? "," : "") + "{\"hz\":" + decimalText(s.peaks[i].hz, 4) + ",\"db\":" + decimalText(s.peaks[i].db, 3) + "}";
         out += "]}\n";
     } else {
         StepResult r;
         if (!analyseStep(samples[0], samples[1], src.rawRate, {}, &r, &err)) return refuse(err);
-        out = "{\"input\":\"" + input + "\",\"output\":\"" + output + "\",\"rate_hz\":" + fixed(r.rateHz, 3) +
-              ",\"windows\":" + std::to_string(r.windows) + ",\"rise_ms\":" + fixed(r.riseMs, 2) +
-              ",\"overshoot_pct\":" + fixed(r.overshootPct, 2) + ",\"settle_ms\":" + fixed(r.settleMs, 2) +
-              ",\"delay_ms\":" + fixed(r.delayMs, 2) + ",\"t_ms\":" + jsonArray(r.tMs, 3) +
+        out = "{\"input\":\"" + input + "\",\"output\":\"" + output + "\",\"rate_hz\":" + decimalText(r.rateHz, 3) +
+              ",\"windows\":" + std::to_string(r.windows) + ",\"rise_ms\":" + decimalText(r.riseMs, 2) +
+              ",\"overshoot_pct\":" + decimalText(r.overshootPct, 2) + ",\"settle_ms\":" + decimalText(r.settleMs, 2) +
+              ",\"delay_ms\":" + decimalText(r.delayMs, 2) + ",\"t_ms\":" + jsonArray(r.tMs, 3) +
               ",\"step\":" + jsonArray(r.step, 5) + "}\n";
     }
     std::fputs(out.c_str(), stdout);

@@ -7,28 +7,19 @@
 #include <cstring>
 #include <sstream>
 
+#include "decimal_text.h"
 #include "file_io.h"
 
 namespace orq::gc {
-
-namespace {
-
-std::string number(double v, int digits) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-    return buf;
-}
-
-}  // namespace
 
 std::string formatWpl(const Route& r) {
     std::string out = "QGC WPL 110\n";
     for (size_t i = 0; i < r.size(); ++i) {
         const Waypoint& w = r[i];
         out += std::to_string(i) + "\t" + (i == 0 ? "1" : "0") + "\t" + std::to_string(w.frame) + "\t" +
-               std::to_string(w.command) + "\t" + number(w.hold, 6) + "\t" + number(w.param2, 6) + "\t" +
-               number(w.param3, 6) + "\t" + number(w.param4, 6) + "\t" + number(w.lat, 8) + "\t" + number(w.lon, 8) +
-               "\t" + number(w.alt, 6) + "\t" + std::to_string(w.autocontinue) + "\n";
+               std::to_string(w.command) + "\t" + decimalText(w.hold, 6) + "\t" + decimalText(w.param2, 6) + "\t" +
+               decimalText(w.param3, 6) + "\t" + decimalText(w.param4, 6) + "\t" + decimalText(w.lat, 8) + "\t" +
+               decimalText(w.lon, 8) + "\t" + decimalText(w.alt, 6) + "\t" + std::to_string(w.autocontinue) + "\n";
     }
     return out;
 }
@@ -88,7 +79,7 @@ bool field(const std::string& text, int column, double* out, std::string* why) {
 // A field that must be a whole number within [lo, hi].
 bool whole(double v, const std::string& text, int column, double lo, double hi, std::string* why) {
     if (v == std::floor(v) && v >= lo && v <= hi) return true;
-    *why = std::string(kFields[column]) + " " + text + " is not a whole number from " + number(lo, 0) + " to " + number(hi, 0);
+    *why = std::string(kFields[column]) + " " + text + " is not a whole number from " + decimalText(lo, 0) + " to " + decimalText(hi, 0);
     return false;
 }
 

@@ -113,6 +113,8 @@ void LinkManager::onLost() {
     emit lostDevice();
 }
 
+QString LinkManager::linkEndpoint() const { return Link_OK && transport_ ? transport_->endpoint() : QString(); }
+
 QString LinkManager::linkTypeLabel() const {
     if (Link_OK && transport_) return transport_->describe();
     return QStringLiteral("COM:#\rBAUD:#");

@@ -68,6 +68,8 @@ public:
     }
     // The status bar's link-type label, lines separated by a carriage return.
     QString linkTypeLabel() const;
+    // The open link's endpoint (Transport::endpoint); empty while closed.
+    QString linkEndpoint() const;
     // The system's reason the last open failed.
     QString openError() const { return openError_; }
 

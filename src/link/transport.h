@@ -61,6 +61,10 @@ public:
     // return.
     virtual QString describe() const { return description_; }
     void setDescription(const QString& d) { description_ = d; }
+    // Where the link goes, in one line, for a record of it: the device, the
+    // HID's VID:PID, the host and port, the replayed file.
+    QString endpoint() const { return endpoint_; }
+    void setEndpoint(const QString& e) { endpoint_ = e; }
     // The log line for an open that failed with `why`; empty when the
     // failure is the user's to see in a message box instead.
     virtual Reason openFailedLine(const QString& /*why*/) const { return {}; }
@@ -78,7 +82,7 @@ signals:
     void failed(const QString& why);
 
 private:
-    QString description_;
+    QString description_, endpoint_;
 };
 
 // How a HID device is opened: by its path. Tests hand in a device that

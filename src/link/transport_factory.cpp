@@ -45,6 +45,7 @@ std::unique_ptr<Transport> makeTransport(const LinkSettings& s, const HidFactory
         auto t = std::make_unique<SerialTransport>();
         t->configure(s.port, baud);
         t->setDescription(twoLines(QStringLiteral("COM:") + s.port, QStringLiteral("BAUD:") + s.baud));
+        t->setEndpoint(s.port);
         return t;
     }
     if (s.kind == QLatin1String("USB_HID")) {
@@ -53,6 +54,7 @@ std::unique_ptr<Transport> makeTransport(const LinkSettings& s, const HidFactory
         if (!port) return refuse(QCoreApplication::translate("orq", "没有选择USB HID设备"));
         auto t = std::make_unique<HidTransport>(std::move(port));
         t->setDescription(twoLines(QStringLiteral("VID:") + s.hidVid, QStringLiteral("PID:") + s.hidPid));
+        t->setEndpoint(s.hidVid + QLatin1Char(':') + s.hidPid);
         return t;
     }
     if (s.kind == QLatin1String("TCP")) {
@@ -63,6 +65,7 @@ std::unique_ptr<Transport> makeTransport(const LinkSettings& s, const HidFactory
         auto t = std::make_unique<TcpTransport>(host, static_cast<quint16>(s.tcpPort));
         t->setWhere(s.tcpHost, s.tcpPort);
         t->setDescription(twoLines(QStringLiteral("TCP:") + s.tcpHost, QStringLiteral("PORT:") + QString::number(s.tcpPort)));
+        t->setEndpoint(s.tcpHost + QLatin1Char(':') + QString::number(s.tcpPort));
         return t;
     }
     if (s.kind == QLatin1String("UDP")) {
@@ -72,13 +75,16 @@ std::unique_ptr<Transport> makeTransport(const LinkSettings& s, const HidFactory
         if (!netPort(s.udpPort, error)) return nullptr;
         auto t = std::make_unique<UdpTransport>(host, static_cast<quint16>(s.udpPort));
         t->setDescription(twoLines(QStringLiteral("UDP:") + s.udpHost, QStringLiteral("PORT:") + QString::number(s.udpPort)));
+        t->setEndpoint(s.udpHost + QLatin1Char(':') + QString::number(s.udpPort));
         return t;
     }
     if (s.kind == QLatin1String("REPLAY")) {
         // A raw byte file streams at the serial rate the settings hold.
         qint32 baud = 115200;
         parseBaud(s.baud, &baud);
-        return std::make_unique<ReplayTransport>(s.replayFile, s.replaySpeed, baud);
+        auto t = std::make_unique<ReplayTransport>(s.replayFile, s.replaySpeed, baud);
+        t->setEndpoint(s.replayFile);
+        return t;
     }
     return refuse(QCoreApplication::translate("orq", "未知的连接方式“%1”").arg(s.kind));
 }

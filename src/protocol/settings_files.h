@@ -65,6 +65,13 @@ inline constexpr SettingKey kReplayFile{"REPLAY", "File", SettingKind::Text, ""}
 inline constexpr SettingKey kReplaySpeed{"REPLAY", "Speed", SettingKind::Integer, "0"};
 inline constexpr SettingKey kReconnect{"RECONNECT", "Enable", SettingKind::Bool, "1"};
 inline constexpr SettingKey kLanguage{"LANGUAGE", "Language", SettingKind::Text, "auto"};
+// The flight log kept by itself: on or off, the most the logs may take
+// (MiB), how many days a session is kept (0: no age limit), and the free
+// space below which recording pauses (MiB).
+inline constexpr SettingKey kFlightLog{"FLIGHTLOG", "Enable", SettingKind::Bool, "1"};
+inline constexpr SettingKey kFlightLogMaxMiB{"FLIGHTLOG", "MaxSizeMiB", SettingKind::Integer, "2048"};
+inline constexpr SettingKey kFlightLogMaxDays{"FLIGHTLOG", "MaxAgeDays", SettingKind::Integer, "0"};
+inline constexpr SettingKey kFlightLogFloorMiB{"FLIGHTLOG", "FloorMiB", SettingKind::Integer, "512"};
 // The EXCEL page: its file form (0 the station's own, 1 plain CSV with LF,
 // 2 with CR LF), the file the user chose (none: a fresh default name each
 // time), the ticked columns by name, the trigger and the timer's rate.

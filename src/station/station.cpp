@@ -45,6 +45,7 @@ QString workingFolder() {
 Station::Station(QObject* parent)
     : QObject(parent),
       PROGRAM_DATA_FILE(workingFolder()),
+      flightLog_(rx_.rec, [this](const QString& s) { AddLog(s); }),
       openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       tickStats_(qEnvironmentVariableIsSet("ORQ_TICK_STATS")) {
     link_.addLog = [this](const QString& s) { AddLog(s); };
@@ -60,6 +61,10 @@ Station::Station(QObject* parent)
     connect(&ports_, &PortWatcher::changed, this, &Station::portsChanged);
     rx_.subscribe(this);
     rx_.subscribe(&pid_);
+    flightLog_.setFolder(PROGRAM_DATA_FILE + QLatin1String(kLogFolderName));
+    rx_.subscribeChunks(&flightLog_);
+    rx_.subscribe(&flightLog_);
+    connect(&flightLog_, &FlightLog::sessionsChanged, this, &Station::flightLogsChanged);
     pid_.onReport = [this](int k) { emit pidReported(k); };
     // The refresh runs from start to exit, whether or not a link is open.
     refresh_.setInterval(kRefreshMs);
@@ -73,6 +78,9 @@ Station::~Station() {
                      tickMax_, tickLate_);
     stopWorkers();
     stopCapture();
+    flightLog_.endSession(true);
+    rx_.unsubscribeChunks(&flightLog_);
+    rx_.unsubscribe(&flightLog_);
     rx_.unsubscribe(&pid_);
     rx_.unsubscribe(this);
     rx_.unsubscribeChunks(&mavlink_);
@@ -160,6 +168,7 @@ void Station::tick() {
     }
     // A capture whose write failed (a full disk) ends at once, and says so.
     if (captureOn_ && capture_.writer.failed()) stopCapture();
+    flightLog_.tick(link_.Link_OK || waiting_);
     // A short message a gathering port holds back is never older than a tick.
     link_.takePending();
     // Whether frames come is judged per tick: a clock read per frame would
@@ -441,6 +450,8 @@ void Station::onLinkState(bool open) {
     waiting_ = false;
     // Who the adapter is, while it is still there to ask.
     const LinkSettings& s = link_.openedSettings();
+    // A replay plays what is recorded already.
+    flightLog_.linkOpened(s.kind, link_.linkEndpoint(), link_.Link_Model != T_Link_Model::REPLAY);
     openedPort_ = identityOfPath(s.port);
     if (s.kind == QLatin1String("COM")) {
         const QString path = QFileInfo(s.port).canonicalFilePath();

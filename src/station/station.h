@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "capture.h"
+#include "flight_log.h"
 #include "hid.h"
 #include "link_status.h"
 #include "ini_file.h"
@@ -216,6 +217,15 @@ public:
     quint64 captureBytes() const { return capture_.writer.bytesWritten(); }
     QString capturePath() const { return capturePath_; }
 
+    // The flight log kept by itself (logs/ of the working folder): on unless
+    // the settings say otherwise, the session being recorded, and a signal
+    // when sessions come or go.
+    void setFlightLogSettings(const FlightLogSettings& s) { flightLog_.setSettings(s); }
+    const FlightLogSettings& flightLogSettings() const { return flightLog_.settings(); }
+    QString flightLogFolder() const { return flightLog_.folder(); }
+    QString flightLogSession() const { return flightLog_.currentId(); }
+    bool flightLogPaused() const { return flightLog_.paused(); }
+
     // Reconnect: an adapter unplugged under an open link is opened again
     // when it comes back within 60 s, until the user presses the link
     // button. On by default.
@@ -247,6 +257,7 @@ signals:
     void visionControlChanged(bool on);
     void model3dChanged(int index);
     void captureChanged(bool on);
+    void flightLogsChanged();
     void portsChanged();
 
 private:
@@ -278,6 +289,7 @@ private:
     } capture_;
     QString capturePath_;
     bool captureOn_ = false;
+    FlightLog flightLog_;
     bool autoReconnect_ = true, waiting_ = false;
     PortIdentity openedPort_, lostPort_;
     bool openedStable_ = false;  // the open port's name stays its own

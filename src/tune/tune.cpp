@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "decimal_text.h"
+
 namespace orq {
 
 bool analyseSpectrum(const FieldSamples& samples, double knownRate, size_t segment, Spectrum* out,
@@ -21,14 +23,6 @@ bool analyseStep(const FieldSamples& input, const FieldSamples& response, double
     return stepResponse(a, b, resp.rateHz, opt, out, error);
 }
 
-namespace {
-std::string number(double v, int decimals) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-}  // namespace
-
 std::string spectrumCsv(const std::vector<std::pair<std::string, Spectrum>>& spectra) {
     // Rows by frequency, in millihertz so that equal bins meet exactly.
     std::map<long long, std::vector<std::string>> rows;
@@ -37,14 +31,14 @@ std::string spectrumCsv(const std::vector<std::pair<std::string, Spectrum>>& spe
         for (size_t k = 0; k < s.freqHz.size(); ++k) {
             auto& row = rows[std::llround(s.freqHz[k] * 1000)];
             row.resize(spectra.size());
-            row[c] = number(s.psdDb[k], 3);
+            row[c] = decimalText(s.psdDb[k], 3);
         }
     }
     std::string out = "freq_hz";
     for (const auto& s : spectra) out += "," + s.first + "_db";
     out += "\n";
     for (const auto& [mhz, cells] : rows) {
-        out += number(static_cast<double>(mhz) / 1000, 3);
+        out += decimalText(static_cast<double>(mhz) / 1000, 3);
         for (size_t c = 0; c < spectra.size(); ++c) out += "," + (c < cells.size() ? cells[c] : std::string());
         out += "\n";
     }
@@ -53,7 +47,7 @@ std::string spectrumCsv(const std::vector<std::pair<std::string, Spectrum>>& spe
 
 std::string stepCsv(const StepResult& step) {
     std::string out = "t_ms,step\n";
-    for (size_t i = 0; i < step.step.size(); ++i) out += number(step.tMs[i], 3) + "," + number(step.step[i], 5) + "\n";
+    for (size_t i = 0; i < step.step.size(); ++i) out += decimalText(step.tMs[i], 3) + "," + decimalText(step.step[i], 5) + "\n";
     return out;
 }
 

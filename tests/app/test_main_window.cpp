@@ -82,7 +82,8 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndWritesThemAtClose) {
               "[LINK]\r\nMode=0\r\n[COM_SET]\r\nCOM_Baud=0\r\n[TCP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\n"
               "Port=0\r\n[UDP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\nPort=0\r\n[Data_Check]\r\n"
               "Enable=1\r\n[MAVLINK]\r\nEnable=0\r\n[3D]\r\nModel=0\r\n[REPLAY]\r\nFile=\r\nSpeed=0\r\n[RECONNECT]\r\n"
-              "Enable=1\r\n[LANGUAGE]\r\nLanguage=auto\r\n");
+              "Enable=1\r\n[LANGUAGE]\r\nLanguage=auto\r\n[FLIGHTLOG]\r\nEnable=1\r\nMaxSizeMiB=2048\r\nMaxAgeDays=0\r\n"
+              "FloorMiB=512\r\n");
 }
 
 TEST(MainWindow, ChangedSettingsSurviveARestart) {
@@ -364,7 +365,7 @@ TEST(MainWindow, PagesComeFromTheTableInTabOrder) {
     for (int i = 0; i < waveTabs->count(); ++i) wave << waveTabs->tabText(i);
     for (int i = 0; i < otherTabs->count(); ++i) other << otherTabs->tabText(i);
     EXPECT_EQ(wave, QStringList({"飞控波形", "定时波形", "调参分析"}));
-    EXPECT_EQ(other, QStringList({"EXCEL", "二维波形", "MavLink", "CAM", "硬件测试", "帮助信息"}));
+    EXPECT_EQ(other, QStringList({"EXCEL", "飞行记录", "二维波形", "MavLink", "CAM", "硬件测试", "帮助信息"}));
     // The nested page controls show their first page at start.
     EXPECT_EQ(waveTabs->currentIndex(), 0);
     EXPECT_EQ(otherTabs->currentIndex(), 0);

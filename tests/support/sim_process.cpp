@@ -54,6 +54,21 @@ std::vector<uint8_t> waitForFile(const std::string& path, const std::vector<uint
 }
 
 SimProcess::SimProcess(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {orqBinary(), "sim"};
+    bool end = false;
+    for (const std::string& a : args) end = end || a == "--tcp" || a == "--udp" || a == "--port";
+    if (!end) all.push_back("--pty");
+    all.insert(all.end(), args.begin(), args.end());
+    start(all);
+}
+
+SimProcess::SimProcess(Command, const std::vector<std::string>& orqArgs) {
+    std::vector<std::string> all = {orqBinary()};
+    all.insert(all.end(), orqArgs.begin(), orqArgs.end());
+    start(all);
+}
+
+void SimProcess::start(const std::vector<std::string>& command) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return;
     pid_ = fork();
@@ -62,11 +77,7 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
         dup2(err[1], 2);
         close(out[0]);
         close(err[0]);
-        std::vector<std::string> all = {orqBinary(), "sim"};
-        bool end = false;
-        for (const std::string& a : args) end = end || a == "--tcp" || a == "--udp" || a == "--port";
-        if (!end) all.push_back("--pty");
-        all.insert(all.end(), args.begin(), args.end());
+        std::vector<std::string> all = command;
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -17,6 +17,10 @@ public:
     // or --port among them, `orq sim` with them alone); waits for the first
     // line: the device path, or the network address.
     explicit SimProcess(const std::vector<std::string>& args);
+    // Another command that serves a pseudo-terminal as the simulator does
+    // (`orq logs replay ID`): `orq` with these arguments as they are.
+    struct Command {};
+    SimProcess(Command, const std::vector<std::string>& orqArgs);
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -31,6 +35,7 @@ public:
     void kill();
 
 private:
+    void start(const std::vector<std::string>& all);
     pid_t pid_ = -1;
     int errFd_ = -1;
     std::string path_;

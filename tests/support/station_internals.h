@@ -10,6 +10,7 @@ struct StationInternals {
     static Receiver& rx(Station& s) { return s.rx_; }
     static LinkManager& link(Station& s) { return s.link_; }
     static PortWatcher& ports(Station& s) { return s.ports_; }
+    static FlightLog& flightLog(Station& s) { return s.flightLog_; }
     // What opens documents on this desktop (by default the desktop's own).
     static void setOpener(Station& s, std::function<bool(const QUrl&)> open) { s.openUrl_ = std::move(open); }
 };
@@ -17,5 +18,6 @@ struct StationInternals {
 inline Receiver& rx(Station& s) { return StationInternals::rx(s); }
 inline LinkManager& link(Station& s) { return StationInternals::link(s); }
 inline PortWatcher& ports(Station& s) { return StationInternals::ports(s); }
+inline FlightLog& flightLog(Station& s) { return StationInternals::flightLog(s); }
 
 }  // namespace orq::test

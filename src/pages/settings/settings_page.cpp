@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 #include "documents.h"
@@ -263,6 +265,36 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     reconnectSwitch->setToolTip(QCoreApplication::translate("orq", "USB串口或HID设备拔出后60秒内重新插入时自动重新连接"));
     reconnectSwitch->setChecked(true);
     connect(reconnectSwitch, &QAbstractButton::toggled, this, [this](bool on) { station().setAutoReconnect(on); });
+    flightLogSwitch = sw(QCoreApplication::translate("orq", "自动记录飞行"), "sSlider_flightlog", 6, 0);
+    flightLogSwitch->setToolTip(QCoreApplication::translate("orq", "连接打开并收到数据时，把收到的全部数据记录到工作文件夹的 logs 中，在“飞行记录”页查看"));
+    flightLogSwitch->setChecked(true);
+    auto* limits = new QHBoxLayout;
+    flightLogMaxGiB = new QSpinBox(host);
+    flightLogMaxGiB->setObjectName(QStringLiteral("spe_flightlog_size"));
+    flightLogMaxGiB->setRange(1, 1024);
+    flightLogMaxGiB->setValue(2);
+    flightLogMaxGiB->setPrefix(QCoreApplication::translate("orq", "最多 "));
+    flightLogMaxGiB->setSuffix(QStringLiteral(" GiB"));
+    flightLogDays = new QSpinBox(host);
+    flightLogDays->setObjectName(QStringLiteral("spe_flightlog_days"));
+    flightLogDays->setRange(0, 3650);
+    flightLogDays->setSuffix(QCoreApplication::translate("orq", " 天"));
+    flightLogDays->setSpecialValueText(QCoreApplication::translate("orq", "不限天数"));
+    flightLogDays->setToolTip(QCoreApplication::translate("orq", "超过上限时先删除最早的记录；标为“保留”的和正在记录的从不删除"));
+    flightLogMaxGiB->setToolTip(flightLogDays->toolTip());
+    limits->addWidget(flightLogMaxGiB);
+    limits->addWidget(flightLogDays);
+    hostL->addLayout(limits, 6, 2, 1, 2);
+    auto pushFlightLog = [this] {
+        FlightLogSettings f = station().flightLogSettings();
+        f.enabled = flightLogSwitch->isChecked();
+        f.maxBytes = static_cast<uint64_t>(flightLogMaxGiB->value()) << 30;
+        f.maxAgeDays = flightLogDays->value();
+        station().setFlightLogSettings(f);
+    };
+    connect(flightLogSwitch, &QAbstractButton::toggled, this, pushFlightLog);
+    connect(flightLogMaxGiB, &QSpinBox::valueChanged, this, pushFlightLog);
+    connect(flightLogDays, &QSpinBox::valueChanged, this, pushFlightLog);
     // Each language is named in itself, so that a user who cannot read the
     // current one still finds their own.
     auto* languageRow = new QHBoxLayout;
@@ -340,6 +372,20 @@ void ProgramSettingsPage::readSettings() {
     const int speed = readSettingInteger(ini, kReplaySpeed);
     replaySpeed->setCurrentIndex(speed >= 0 && speed < replaySpeed->count() ? speed : 0);
     reconnectSwitch->setChecked(readSettingBool(ini, kReconnect));
+    {
+        // The limits a hand-edited file may hold are kept as they are; the
+        // fields show them in whole GiB.
+        FlightLogSettings f;
+        f.enabled = readSettingBool(ini, kFlightLog);
+        f.maxBytes = static_cast<uint64_t>(std::max(1, readSettingInteger(ini, kFlightLogMaxMiB))) << 20;
+        f.maxAgeDays = std::max(0, readSettingInteger(ini, kFlightLogMaxDays));
+        f.floorBytes = static_cast<uint64_t>(std::max(0, readSettingInteger(ini, kFlightLogFloorMiB))) << 20;
+        const QSignalBlocker b1(flightLogSwitch), b2(flightLogMaxGiB), b3(flightLogDays);
+        flightLogSwitch->setChecked(f.enabled);
+        flightLogMaxGiB->setValue(static_cast<int>(std::max<uint64_t>(1, (f.maxBytes + (1u << 29)) >> 30)));
+        flightLogDays->setValue(static_cast<int>(f.maxAgeDays));
+        station().setFlightLogSettings(f);
+    }
     const int language = languageBox->findData(QString::fromStdString(readSettingText(ini, kLanguage)));
     languageBox->setCurrentIndex(language >= 0 ? language : 0);
     // The switches move; what they stand for does not start.
@@ -369,6 +415,11 @@ void ProgramSettingsPage::writeSettings() {
     writeSetting(ini, kReplaySpeed, replaySpeed->currentIndex());
     writeSettingBool(ini, kReconnect, reconnectSwitch->isChecked());
     writeSettingText(ini, kLanguage, languageBox->currentData().toString().toStdString());
+    const FlightLogSettings& f = station().flightLogSettings();
+    writeSettingBool(ini, kFlightLog, f.enabled);
+    writeSetting(ini, kFlightLogMaxMiB, static_cast<int32_t>(std::min<uint64_t>(f.maxBytes >> 20, INT32_MAX)));
+    writeSetting(ini, kFlightLogMaxDays, static_cast<int32_t>(f.maxAgeDays));
+    writeSetting(ini, kFlightLogFloorMiB, static_cast<int32_t>(std::min<uint64_t>(f.floorBytes >> 20, INT32_MAX)));
     station().saveSettingsFile(ini, QString::fromLatin1(kFile));
 }
 

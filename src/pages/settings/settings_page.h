@@ -58,6 +58,9 @@ public:
     QLineEdit* replayFile = nullptr;
     QComboBox* replaySpeed = nullptr;
     SwitchButton* reconnectSwitch = nullptr;
+    SwitchButton* flightLogSwitch = nullptr;  // "自动记录飞行"
+    QSpinBox* flightLogMaxGiB = nullptr;
+    QSpinBox* flightLogDays = nullptr;        // 0: no age limit
     QComboBox* languageBox = nullptr;  // "auto", "zh", "en"
     SwitchButton* sumCheckSwitch = nullptr;
     SwitchButton* mavlinkSwitch = nullptr;

@@ -55,6 +55,21 @@ QComboBox* fieldBox(QWidget* parent, const QString& objectName, bool allowNone, 
     return box;
 }
 
+QPushButton* namedButton(const char* text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(QCoreApplication::translate("orq", text), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// Where an analysis says what it used, or why it could not.
+QLabel* infoLabel(const char* name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
 void stylePlot(QCustomPlot* plot, const QString& x, const QString& y) {
     plot->xAxis->setLabel(x);
     plot->yAxis->setLabel(y);
@@ -185,12 +200,9 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     segmentBox->setSpecialValueText(QCoreApplication::translate("orq", "自动"));
     segmentBox->setToolTip(QCoreApplication::translate("orq", "每段的采样数：越长频率分辨率越高，平均的段越少"));
     specRow->addWidget(segmentBox);
-    spectrumButton = new QPushButton(QCoreApplication::translate("orq", "计算频谱"), spec);
-    spectrumButton->setObjectName(QStringLiteral("btn_spectrum"));
-    spectrumCsvButton = new QPushButton(QCoreApplication::translate("orq", "导出CSV"), spec);
-    spectrumCsvButton->setObjectName(QStringLiteral("btn_spectrum_csv"));
-    spectrumPngButton = new QPushButton(QCoreApplication::translate("orq", "导出PNG"), spec);
-    spectrumPngButton->setObjectName(QStringLiteral("btn_spectrum_png"));
+    spectrumButton = namedButton(QT_TRANSLATE_NOOP("orq", "计算频谱"), "btn_spectrum", spec);
+    spectrumCsvButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出CSV"), "btn_spectrum_csv", spec);
+    spectrumPngButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出PNG"), "btn_spectrum_png", spec);
     for (QPushButton* b : {spectrumButton, spectrumCsvButton, spectrumPngButton}) specRow->addWidget(b);
     specRow->addStretch(1);
     sv->addLayout(specRow);
@@ -200,7 +212,9 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     spectrumPlot->legend->setVisible(true);
     peakTable = new QTableWidget(0, 3, spec);
     peakTable->setObjectName(QStringLiteral("peaks"));
-    peakTable->setHorizontalHeaderLabels({QCoreApplication::translate("orq", "字段"), QCoreApplication::translate("orq", "峰值频率/Hz"), QCoreApplication::translate("orq", "电平/dB")});
+    peakTable->setHorizontalHeaderLabels({QCoreApplication::translate("orq", "字段"),
+                                          QCoreApplication::translate("orq", "峰值频率/Hz"),
+                                          QCoreApplication::translate("orq", "电平/dB")});
     peakTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     peakTable->verticalHeader()->setVisible(false);
     peakTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -210,10 +224,7 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     plotRow->addWidget(spectrumPlot, 1);
     plotRow->addWidget(peakTable);
     sv->addLayout(plotRow, 1);
-    spectrumInfo = new QLabel(spec);
-    spectrumInfo->setObjectName(QStringLiteral("lbl_spectrum"));
-    spectrumInfo->setWordWrap(true);
-    spectrumInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    spectrumInfo = infoLabel("lbl_spectrum", spec);
     sv->addWidget(spectrumInfo);
     tabs->addTab(spec, QCoreApplication::translate("orq", "噪声频谱"));
 
@@ -227,12 +238,9 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     stepRow->addWidget(new QLabel(QCoreApplication::translate("orq", "输出（响应）"), stepPage));
     stepOutput = fieldBox(stepPage, QStringLiteral("cbb_output"), false, "ANGLE_X");
     stepRow->addWidget(stepOutput);
-    stepButton = new QPushButton(QCoreApplication::translate("orq", "计算阶跃响应"), stepPage);
-    stepButton->setObjectName(QStringLiteral("btn_step"));
-    stepCsvButton = new QPushButton(QCoreApplication::translate("orq", "导出CSV"), stepPage);
-    stepCsvButton->setObjectName(QStringLiteral("btn_step_csv"));
-    stepPngButton = new QPushButton(QCoreApplication::translate("orq", "导出PNG"), stepPage);
-    stepPngButton->setObjectName(QStringLiteral("btn_step_png"));
+    stepButton = namedButton(QT_TRANSLATE_NOOP("orq", "计算阶跃响应"), "btn_step", stepPage);
+    stepCsvButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出CSV"), "btn_step_csv", stepPage);
+    stepPngButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出PNG"), "btn_step_png", stepPage);
     for (QPushButton* b : {stepButton, stepCsvButton, stepPngButton}) stepRow->addWidget(b);
     stepRow->addStretch(1);
     tv->addLayout(stepRow);
@@ -245,10 +253,7 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     settled->point2->setCoords(1, 1);
     settled->setPen(QPen(Qt::gray, 1, Qt::DashLine));
     tv->addWidget(stepPlot, 1);
-    stepInfo = new QLabel(stepPage);
-    stepInfo->setObjectName(QStringLiteral("lbl_step"));
-    stepInfo->setWordWrap(true);
-    stepInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stepInfo = infoLabel("lbl_step", stepPage);
     tv->addWidget(stepInfo);
     tabs->addTab(stepPage, QCoreApplication::translate("orq", "阶跃响应"));
 
@@ -304,6 +309,13 @@ TunePage::Source TunePage::source() const {
     return s;
 }
 
+bool TunePage::sourceChosen(const Source& src, QLabel* info) {
+    if (src.live || !src.path.empty()) return true;
+    info->setText(QCoreApplication::translate("orq", "请选择采集文件"));
+    emit analysed();
+    return false;
+}
+
 void TunePage::setBusy(bool on) {
     busy_ = on;
     spectrumButton->setEnabled(!on);
@@ -322,11 +334,7 @@ void TunePage::computeSpectrum() {
         return;
     }
     Source src = source();
-    if (!src.live && src.path.empty()) {
-        spectrumInfo->setText(QCoreApplication::translate("orq", "请选择采集文件"));
-        emit analysed();
-        return;
-    }
+    if (!sourceChosen(src, spectrumInfo)) return;
     struct Outcome {
         std::string sourceError;
         std::vector<std::pair<std::string, Spectrum>> spectra;
@@ -404,11 +412,7 @@ void TunePage::showSpectra(const std::vector<std::pair<std::string, Spectrum>>& 
 
 void TunePage::computeStep() {
     Source src = source();
-    if (!src.live && src.path.empty()) {
-        stepInfo->setText(QCoreApplication::translate("orq", "请选择采集文件"));
-        emit analysed();
-        return;
-    }
+    if (!sourceChosen(src, stepInfo)) return;
     const std::string in = stepInput->currentData().toString().toStdString();
     const std::string out = stepOutput->currentData().toString().toStdString();
     struct Outcome {

@@ -95,6 +95,8 @@ signals:
 private:
     struct Source;
     Source source() const;
+    // False, said in `info`, when the file source has no file.
+    bool sourceChosen(const Source& src, QLabel* info);
     void setBusy(bool on);
     void showSpectra(const std::vector<std::pair<std::string, Spectrum>>& spectra, const QStringList& refusals);
     void showStep(const StepResult& r, const QString& refusal);

@@ -1,0 +1,183 @@
+#include "flight_log.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+#include "errors.h"
+#include "file_io.h"
+
+namespace orq {
+
+namespace {
+uint64_t nowUs() { return static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()) * 1000; }
+}  // namespace
+
+FlightLog::FlightLog(const FlightRecord& rec, std::function<void(const QString&)> log, QObject* parent)
+    : QObject(parent), rec_(rec), log_(std::move(log)) {}
+
+FlightLog::~FlightLog() { endSession(true); }
+
+void FlightLog::setSettings(const FlightLogSettings& s) {
+    settings_ = s;
+    if (!s.enabled) endSession();
+}
+
+void FlightLog::linkOpened(const QString& kind, const QString& port, bool recorded) {
+    linkOpen_ = recorded;
+    kind_ = kind;
+    port_ = port;
+    if (session_) {
+        session_->summary.link = kind.toStdString();
+        session_->summary.port = port.toStdString();
+    }
+}
+
+QString FlightLog::currentId() const { return session_ ? session_->id : QString(); }
+
+bool FlightLog::startSession() {
+    const QString dir = folder_;
+    if (!paused_ && !roomEnough()) return false;
+    applyRetention();
+    auto s = std::make_unique<Session>();
+    std::string id, err;
+    const uint64_t start = nowUs();
+    if (!createSessionCapture(QDir::toNativeSeparators(dir).toLocal8Bit().toStdString(), start, &s->writer, &id, &err)) {
+        // A read-only or missing disk: said once; the station works on.
+        if (!failureSaid_) say(QCoreApplication::translate("orq", "飞行记录无法写入，本次不自动记录：%1").arg(localizedError(err)));
+        failureSaid_ = true;
+        linkOpen_ = false;  // not again for every chunk of this link
+        return false;
+    }
+    failureSaid_ = false;
+    s->id = QString::fromStdString(id);
+    s->capturePath = (dir + QLatin1Char('/') + s->id + QLatin1String(kSessionCaptureExt)).toLocal8Bit().toStdString();
+    s->summaryPath = (dir + QLatin1Char('/') + s->id + QLatin1String(kSessionSummaryExt)).toLocal8Bit().toStdString();
+    s->lock = std::make_unique<SessionLock>(s->capturePath);
+    s->summary.startUs = s->summary.endUs = start;
+    s->summary.link = kind_.toStdString();
+    s->summary.port = port_.toStdString();
+    s->tracker = std::make_unique<SummaryTracker>(rec_, s->summary);
+    s->clock.start();
+    session_ = std::move(s);
+    summaryClock_.start();
+    spaceClock_.start();
+    retentionClock_.start();
+    writeSummaryNow();
+    // The name alone: the "飞行记录" page and its folder button lead to it.
+    say(QCoreApplication::translate("orq", "开始飞行记录：%1").arg(session_->id));
+    emit sessionsChanged();
+    return true;
+}
+
+void FlightLog::onChunk(const uint8_t* data, size_t len) {
+    if (!settings_.enabled || (!session_ && (!linkOpen_ || paused_))) return;
+    if (!session_ && !startSession()) return;
+    if (paused_) return;
+    Session& s = *session_;
+    const uint64_t us = static_cast<uint64_t>(s.clock.nsecsElapsed() / 1000);
+    s.tracker->at(s.summary.startUs + us);
+    s.dirty = true;
+    if (!s.writer.write(us, data, len)) {
+        say(QCoreApplication::translate("orq", "飞行记录已停止：%1；此前记下的内容保留在文件中").arg(localizedError(s.writer.error())));
+        endSession();
+        linkOpen_ = false;
+    }
+}
+
+void FlightLog::onFrame(const FrameView& f) {
+    if (live()) session_->tracker->onFrame(f);
+}
+
+void FlightLog::onBadByte(uint8_t b) {
+    if (live()) session_->tracker->onBadByte(b);
+}
+
+void FlightLog::onSumError(const uint8_t* frame, uint8_t fn, uint8_t len) {
+    if (live()) session_->tracker->onSumError(frame, fn, len);
+}
+
+void FlightLog::writeSummaryNow() {
+    if (!session_) return;
+    std::string err;
+    session_->writer.flush();
+    if (!writeSummary(session_->summaryPath, session_->summary, &err) && !failureSaid_) {
+        say(QCoreApplication::translate("orq", "飞行记录的摘要无法写入：%1").arg(localizedError(err)));
+        failureSaid_ = true;
+    }
+    session_->dirty = false;
+    summaryClock_.restart();
+}
+
+bool FlightLog::roomEnough() {
+    const uint64_t free = freeSpace(QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString());
+    // The folder may not be there yet: its parent's disk is the one.
+    const uint64_t room = free != UINT64_MAX
+                              ? free
+                              : freeSpace(QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(QStringLiteral(".."))).toLocal8Bit().toStdString());
+    const bool enough = room == UINT64_MAX || room >= settings_.floorBytes;
+    if (!enough && !paused_) {
+        paused_ = true;
+        say(QCoreApplication::translate("orq", "磁盘剩余空间不足 %1 MiB：飞行记录已暂停，空间够用时继续").arg(settings_.floorBytes >> 20));
+    } else if (enough && paused_) {
+        paused_ = false;
+        say(QCoreApplication::translate("orq", "磁盘空间已够用：飞行记录继续"));
+    }
+    spaceClock_.restart();
+    return enough;
+}
+
+void FlightLog::applyRetention() {
+    retentionClock_.restart();
+    std::vector<LogSession> sessions;
+    std::string err;
+    const std::string dir = QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString();
+    if (!listSessions(dir, true, &sessions, &err)) return;
+    PruneLimits limits;
+    limits.maxBytes = settings_.maxBytes;
+    limits.maxAgeDays = settings_.maxAgeDays;
+    bool removed = false;
+    for (const LogSession* s : planPrune(sessions, limits, nowUs(), currentId().toStdString())) {
+        if (removeSession(*s, &err)) {
+            say(QCoreApplication::translate("orq", "飞行记录超出保留上限，已删除最早的：%1").arg(QString::fromStdString(s->id)));
+            removed = true;
+        } else {
+            say(QCoreApplication::translate("orq", "飞行记录无法删除：%1").arg(localizedError(err)));
+            break;
+        }
+    }
+    if (removed) emit sessionsChanged();
+}
+
+void FlightLog::tick(bool linkUp) {
+    if (!linkUp) linkOpen_ = false;
+    if (!session_) {
+        // Waiting for room before a session could start.
+        if (paused_ && linkOpen_ && spaceClock_.isValid() && spaceClock_.elapsed() >= spaceCheckMs) roomEnough();
+        return;
+    }
+    if (!linkUp) {
+        endSession();
+        return;
+    }
+    if (spaceClock_.elapsed() >= spaceCheckMs) roomEnough();
+    if (session_->dirty && summaryClock_.elapsed() >= kSummaryMs) writeSummaryNow();
+    if (retentionClock_.elapsed() >= kRetentionMs) applyRetention();
+}
+
+void FlightLog::endSession(bool quietly) {
+    if (!session_) return;
+    session_->summary.finished = true;
+    const QString id = session_->id;
+    const bool closed = session_->writer.close();
+    std::string err;
+    writeSummary(session_->summaryPath, session_->summary, &err);
+    const uint64_t frames = session_->summary.frames;
+    session_.reset();
+    paused_ = false;
+    if (quietly) return;
+    if (closed) say(QCoreApplication::translate("orq", "飞行记录结束：%1（%2 帧）").arg(id).arg(frames));
+    emit sessionsChanged();
+}
+
+}  // namespace orq

@@ -1,0 +1,79 @@
+// Flight log folders for tests: sessions written as the station writes
+// them, from a simulated flight or from a few frames of chosen values.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "frames.h"
+#include "log_folder.h"
+#include "sim_device.h"
+
+namespace orq::test {
+
+// The simulated board's scripted flight (rate 50 per kind), `seconds` long,
+// captured from `startUs` on as the station would; returns the id.
+inline std::string simulatedSession(const std::string& dir, uint64_t startUs, double seconds) {
+    struct Frames : sim::Output {
+        std::vector<uint8_t> pending;
+        void reply(std::vector<uint8_t>, double) override {}
+        void telemetry(std::vector<uint8_t> f) override { pending.insert(pending.end(), f.begin(), f.end()); }
+        bool telemetryRoom() const override { return true; }
+    } out;
+    sim::SimOptions o;
+    sim::SimDevice dev(o, out, [](const std::string&) {});
+    CaptureWriter w;
+    std::string id, err;
+    if (!createSessionCapture(dir, startUs, &w, &id, &err)) return "";
+    for (double t = 0; t <= seconds; t = dev.nextDue()) {
+        dev.tick(t);
+        w.write(static_cast<uint64_t>(std::llround(t * 1e6)), out.pending.data(), out.pending.size());
+        out.pending.clear();
+    }
+    w.close();
+    return id;
+}
+
+inline Bytes statusFrame(double altitude, bool armed) {
+    uint8_t p[12] = {};
+    const int32_t alt = static_cast<int32_t>(std::lround(altitude * 100));
+    p[6] = static_cast<uint8_t>(alt >> 24);
+    p[7] = static_cast<uint8_t>(alt >> 16);
+    p[8] = static_cast<uint8_t>(alt >> 8);
+    p[9] = static_cast<uint8_t>(alt);
+    p[11] = armed ? 1 : 0;
+    return buildReportFrame(fn::STATUS, p, sizeof p);
+}
+
+// A session of `seconds` with one status report a second at `altitude`,
+// padded with `padBytes` of chunk bytes that frame nothing (for its size),
+// and its summary; `finished` as a session that ended (else one a crash cut).
+inline LogSession fixtureSession(const std::string& dir, uint64_t startUs, double seconds, double altitude,
+                                 size_t padBytes = 0, bool writeItsSummary = true) {
+    CaptureWriter w;
+    std::string id, err;
+    createSessionCapture(dir, startUs, &w, &id, &err);
+    for (int s = 0; s <= static_cast<int>(seconds); ++s) {
+        const Bytes f = statusFrame(altitude, true);
+        w.write(static_cast<uint64_t>(s) * 1000000, f.data(), f.size());
+    }
+    if (padBytes) {
+        const std::vector<uint8_t> pad(padBytes, 0x55);
+        w.write(static_cast<uint64_t>(seconds * 1e6), pad.data(), pad.size());
+    }
+    w.close();
+    LogSession out;
+    findSession(dir, id, &out, &err);
+    if (writeItsSummary) {
+        out.summary.rebuilt = false;
+        out.summary.link = "COM";
+        out.summary.port = "/dev/ttyUSB0";
+        writeSummary(out.summaryFile, out.summary, &err);
+        findSession(dir, id, &out, &err);
+    }
+    return out;
+}
+
+}  // namespace orq::test
