@@ -178,13 +178,13 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     v->addWidget(tabs, 1);
 
     // The spectrum.
-    auto* spec = new QWidget(tabs);
-    auto* sv = new QVBoxLayout(spec);
+    auto* spectrumTab = new QWidget(tabs);
+    auto* sv = new QVBoxLayout(spectrumTab);
     auto* fields = new QGridLayout;
     static const char* const kInitial[kSpectrumFields] = {"GYRO_X", "GYRO_Y", nullptr, nullptr, nullptr, nullptr};
     for (int i = 0; i < kSpectrumFields; ++i) {
-        spectrumField[i] = fieldBox(spec, QStringLiteral("cbb_field_%1").arg(i + 1), true, kInitial[i]);
-        auto* swatch = new QLabel(spec);
+        spectrumField[i] = fieldBox(spectrumTab, QStringLiteral("cbb_field_%1").arg(i + 1), true, kInitial[i]);
+        auto* swatch = new QLabel(spectrumTab);
         swatch->setFixedSize(12, 12);
         swatch->setStyleSheet(QStringLiteral("background-color: %1;").arg(kColors[i].name()));
         fields->addWidget(swatch, i / 3, (i % 3) * 2);
@@ -192,25 +192,25 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     }
     sv->addLayout(fields);
     auto* specRow = new QHBoxLayout;
-    specRow->addWidget(new QLabel(QCoreApplication::translate("orq", "分段"), spec));
-    segmentBox = new QSpinBox(spec);
+    specRow->addWidget(new QLabel(QCoreApplication::translate("orq", "分段"), spectrumTab));
+    segmentBox = new QSpinBox(spectrumTab);
     segmentBox->setObjectName(QStringLiteral("spe_segment"));
     segmentBox->setRange(0, 65536);
     segmentBox->setSingleStep(64);
     segmentBox->setSpecialValueText(QCoreApplication::translate("orq", "自动"));
     segmentBox->setToolTip(QCoreApplication::translate("orq", "每段的采样数：越长频率分辨率越高，平均的段越少"));
     specRow->addWidget(segmentBox);
-    spectrumButton = namedButton(QT_TRANSLATE_NOOP("orq", "计算频谱"), "btn_spectrum", spec);
-    spectrumCsvButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出CSV"), "btn_spectrum_csv", spec);
-    spectrumPngButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出PNG"), "btn_spectrum_png", spec);
+    spectrumButton = namedButton(QT_TRANSLATE_NOOP("orq", "计算频谱"), "btn_spectrum", spectrumTab);
+    spectrumCsvButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出CSV"), "btn_spectrum_csv", spectrumTab);
+    spectrumPngButton = namedButton(QT_TRANSLATE_NOOP("orq", "导出PNG"), "btn_spectrum_png", spectrumTab);
     for (QPushButton* b : {spectrumButton, spectrumCsvButton, spectrumPngButton}) specRow->addWidget(b);
     specRow->addStretch(1);
     sv->addLayout(specRow);
-    spectrumPlot = new QCustomPlot(spec);
+    spectrumPlot = new QCustomPlot(spectrumTab);
     spectrumPlot->setObjectName(QStringLiteral("spectrum_plot"));
     stylePlot(spectrumPlot, QCoreApplication::translate("orq", "频率/Hz"), QCoreApplication::translate("orq", "功率谱密度/dB"));
     spectrumPlot->legend->setVisible(true);
-    peakTable = new QTableWidget(0, 3, spec);
+    peakTable = new QTableWidget(0, 3, spectrumTab);
     peakTable->setObjectName(QStringLiteral("peaks"));
     peakTable->setHorizontalHeaderLabels({QCoreApplication::translate("orq", "字段"),
                                           QCoreApplication::translate("orq", "峰值频率/Hz"),
@@ -224,9 +224,9 @@ TunePage::TunePage(Station& st, QWidget* parent) : Page(st, parent) {
     plotRow->addWidget(spectrumPlot, 1);
     plotRow->addWidget(peakTable);
     sv->addLayout(plotRow, 1);
-    spectrumInfo = infoLabel("lbl_spectrum", spec);
+    spectrumInfo = infoLabel("lbl_spectrum", spectrumTab);
     sv->addWidget(spectrumInfo);
-    tabs->addTab(spec, QCoreApplication::translate("orq", "噪声频谱"));
+    tabs->addTab(spectrumTab, QCoreApplication::translate("orq", "噪声频谱"));
 
     // The step response.
     auto* stepPage = new QWidget(tabs);
