@@ -29,7 +29,7 @@ const char kUsage[] =
     "  list        one JSON object a line per session, oldest first; missing or damaged summaries are rebuilt\n"
     "  show        the session's JSON object and its capture's path\n"
     "  export      the session's capture as orq csv writes it (NAMES and ITEM as for orq csv)\n"
-    "  replay      plays the session into a pseudo-terminal at its recorded pace, as orq sim --replay does\n"
+    "  replay      plays the session into a pseudo-terminal at its recorded pace, as the simulator replays\n"
     "  prune       removes the oldest sessions beyond the limits (SIZE as 2G, 500M, bytes; DAYS 0: no age\n"
     "              limit); the defaults are the station's settings (MainSet.INI); never a kept session or one\n"
     "              a station is recording; one JSON line per session removed (--dry-run: that would be)\n";
