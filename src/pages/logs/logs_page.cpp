@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QUrl>
@@ -179,9 +180,19 @@ LogsPage::LogsPage(Station& st, QWidget* parent) : Page(st, parent) {
     connect(&st, &Station::flightLogsChanged, this, [this] {
         if (isCurrentPage()) refresh();
     });
+    live_ = new QTimer(this);
+    live_->setInterval(kLiveRefreshMs);
+    connect(live_, &QTimer::timeout, this, [this] {
+        if (!station().flightLogSession().isEmpty()) refresh();
+    });
 }
 
-void LogsPage::pageShown() { refresh(); }
+void LogsPage::pageShown() {
+    refresh();
+    live_->start();
+}
+
+void LogsPage::pageHidden() { live_->stop(); }
 
 void LogsPage::refresh() {
     // One listing at a time; a change meanwhile lists again after it.
@@ -214,6 +225,10 @@ void LogsPage::refresh() {
 }
 
 void LogsPage::showSessions(std::vector<LogSession> sessions) {
+    // What the user selected stays selected across a new reading.
+    QSet<QString> picked;
+    for (const QModelIndex& r : table->selectionModel()->selectedRows(kId)) picked.insert(r.data().toString());
+    table->clearSelection();
     sessions_ = std::move(sessions);
     const QString current = station().flightLogSession();
     table->setSortingEnabled(false);
@@ -255,6 +270,9 @@ void LogsPage::showSessions(std::vector<LogSession> sessions) {
         table->setItem(row, kState, new Item(s.kept ? state + QCoreApplication::translate("orq", "，保留") : state, s.kept));
     }
     table->setSortingEnabled(true);
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (picked.contains(table->item(row, kId)->text())) table->selectionModel()->select(
+            table->model()->index(row, kId), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     // Dates the user has not picked follow the sessions: from the oldest to
     // today (or the newest, on a clock that went back).
     QDate oldest = QDate::currentDate(), newest = QDate::currentDate();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -59,12 +60,17 @@ public:
 
     const std::vector<LogSession>& sessions() const { return sessions_; }
 
+    // While a session is being recorded and the page is seen, the table
+    // is read again this often, so its figures grow with it.
+    static constexpr int kLiveRefreshMs = 2000;
+
 signals:
     void listed();
     void exported(bool ok);
 
 protected:
     void pageShown() override;
+    void pageHidden() override;
 
 private:
     void showSessions(std::vector<LogSession> sessions);
@@ -73,6 +79,7 @@ private:
     // The dates the filter was given by itself (the oldest session's, today):
     // followed as sessions come until the user picks others.
     QDate autoFrom_, autoTo_;
+    QTimer* live_ = nullptr;
 };
 
 }  // namespace orq

@@ -16,6 +16,7 @@
 #include "log_fixtures.h"
 #include "logs_page.h"
 #include "page_alone.h"
+#include "sim_process.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -137,6 +138,33 @@ TEST(LogsPage, KeptDeletedWithAQuestionExportedAndReplayed) {
     QTest::mouseClick(t.page.replayButton, Qt::LeftButton);
     ASSERT_FALSE(t.messages.isEmpty());
     EXPECT_EQ(t.messages.last(), QStringLiteral("回放前请先断开当前连接"));
+}
+
+TEST(LogsPage, ASessionBeingRecordedGrowsInTheTableAndTheSelectionStays) {
+    Logs t;
+    t.select(t.s[1].id);
+    SimProcess sim({});
+    ASSERT_TRUE(sim.ok());
+    LinkSettings ls;
+    ls.port = QString::fromStdString(sim.path());
+    ASSERT_TRUE(link(t.station).open(ls));
+    ASSERT_TRUE(waitFor(5000, [&] { return !t.station.flightLogSession().isEmpty(); }));
+    const QString id = t.station.flightLogSession();
+    auto framesOfCurrent = [&]() -> qint64 {
+        for (int r = 0; r < t.page.table->rowCount(); ++r)
+            if (t.cell(r, LogsPage::kId) == id && t.cell(r, LogsPage::kState) == QStringLiteral("记录中"))
+                return t.cell(r, LogsPage::kFrames).toLongLong();
+        return -1;
+    };
+    // Read again by itself while the session runs: its frames grow.
+    qint64 first = -1;
+    ASSERT_TRUE(waitFor(3 * LogsPage::kLiveRefreshMs + 3000, [&] { return (first = framesOfCurrent()) > 0; }));
+    ASSERT_TRUE(waitFor(3 * LogsPage::kLiveRefreshMs + 3000, [&] { return framesOfCurrent() > first; }))
+        << first << " " << framesOfCurrent() << " " << t.page.table->rowCount();
+    // What the user selected is still selected.
+    const std::vector<LogSession> picked = t.page.selected();
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].id, t.s[1].id);
 }
 
 }  // namespace
