@@ -69,6 +69,7 @@ void BM_SpectrumOfTenMinutes(benchmark::State& state) {
 void BM_StepResponseOfTenMinutes(benchmark::State& state) {
     const std::string& path = capturePath();
     int windows = 0;
+    orq::StepResult last;
     for (auto _ : state) {
         std::vector<orq::FieldSamples> s;
         std::string err;
@@ -78,8 +79,12 @@ void BM_StepResponseOfTenMinutes(benchmark::State& state) {
             state.SkipWithError(err.c_str());
         windows = step.windows;
         benchmark::DoNotOptimize(step.step.data());
+        last = step;
     }
     state.counters["windows"] = windows;
+    // The answer on a full line, against the craft's loop (9.5 % overshoot).
+    state.counters["overshoot_pct"] = last.overshootPct;
+    state.counters["rise_ms"] = last.riseMs;
 }
 
 // The file alone through the receive path, for the share the analyses add.
