@@ -151,7 +151,7 @@
         <location filename="../src/pages/csv/csv_page.cpp" line="+33"/>
         <location filename="../src/pages/hdtest/hdtest_page.cpp" line="+5"/>
         <location filename="../src/pages/help/help_page.cpp" line="+11"/>
-        <location filename="../src/pages/logs/logs_page.cpp" line="+36"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="+37"/>
         <location filename="../src/pages/mavlink/mavlink_page.cpp" line="+18"/>
         <location filename="../src/pages/wave2d/wave2d_page.cpp" line="+18"/>
         <source>其他功能</source>
@@ -243,7 +243,7 @@
         <translation>Recording stopped: %1; the %2 bytes recorded before stay in the file</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+36"/>
         <source>连接已断开，正在进行的PID写入或固件升级已停止，重新连接后不会继续</source>
         <translation>The link was lost: the PID write or firmware upgrade under way was stopped and will not go on after reconnecting</translation>
     </message>
@@ -668,17 +668,17 @@
         <translation>The baud rate &quot;%1&quot; is not a valid number; choose or type a positive whole number.</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+45"/>
         <source>未知的连接方式“%1”</source>
         <translation>Unknown link kind &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="-55"/>
+        <location line="-61"/>
         <source>端口 %1 无效：端口必须在 1 到 65535 之间</source>
         <translation>Port %1 is not valid: a port is from 1 to 65535</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+35"/>
         <source>TCP地址“%1”不是可以连接的地址</source>
         <translation>The TCP address &quot;%1&quot; is not an address to connect to</translation>
     </message>
@@ -693,7 +693,7 @@
         <translation>TCP connection failed: %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../src/link/transport_factory.cpp" line="+10"/>
+        <location filename="../src/link/transport_factory.cpp" line="+11"/>
         <source>UDP地址“%1”不是有效的地址</source>
         <translation>The UDP address &quot;%1&quot; is not a valid address</translation>
     </message>
@@ -718,12 +718,12 @@
         <translation>Replay:</translation>
     </message>
     <message>
-        <location filename="../src/link/transport_factory.cpp" line="-18"/>
+        <location filename="../src/link/transport_factory.cpp" line="-20"/>
         <source>没有选择USB HID设备</source>
         <translation>No USB HID device chosen</translation>
     </message>
     <message>
-        <location filename="../src/link/link_manager.cpp" line="+86"/>
+        <location filename="../src/link/link_manager.cpp" line="+88"/>
         <source>回放中：发送的数据不会发往任何设备</source>
         <translation>Replaying: what is sent goes to no device</translation>
     </message>
@@ -962,6 +962,16 @@
         <location line="+2"/>
         <source>范围内只有 %1 个采样，不足一个分段（%2 个）；请选更长的范围或更短的分段</source>
         <translation>the range holds %1 samples, fewer than one segment of %2; choose a longer range or a shorter segment</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>最长的连续采样只有 %1 个（中间有中断），不足一个分段（%2 个）；请选更长的范围或更短的分段</source>
+        <translation>the longest run without a gap holds %1 samples, fewer than one segment of %2; choose a longer range or a shorter segment</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>最长的连续采样只有 %1 个（中间有中断）；阶跃响应至少需要 %2 个（%3 秒，%4 Hz）</source>
+        <translation>the longest run without a gap holds %1 samples; a step response needs at least %2 (%3 s at %4 Hz)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2322,12 +2332,12 @@ Restore the defaults?</translation>
         <translation>Open folder</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+54"/>
         <source>正在读取飞行记录……</source>
         <translation>Reading the flight logs...</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+35"/>
         <source>记录中</source>
         <translation>recording</translation>
     </message>
@@ -2357,7 +2367,7 @@ Restore the defaults?</translation>
         <translation>, kept</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>%1 个记录，共 %2</source>
         <translation>%1 logs, %2 in all</translation>
     </message>
@@ -3127,7 +3137,7 @@ Restore the defaults?</translation>
         <translation>Export</translation>
     </message>
     <message>
-        <location filename="../src/pages/logs/logs_page.cpp" line="-240"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="-257"/>
         <location filename="../src/pages/tune/tune_page.cpp" line="+89"/>
         <location line="+38"/>
         <location filename="../src/wavechart/wave_view.cpp" line="+2"/>
@@ -3212,7 +3222,7 @@ Restore the defaults?</translation>
         <translation>Chart file %1 read</translation>
     </message>
     <message>
-        <location filename="../src/pages/logs/logs_page.cpp" line="+199"/>
+        <location filename="../src/pages/logs/logs_page.cpp" line="+216"/>
         <location filename="../src/wavechart/wave_view.cpp" line="+13"/>
         <source>正在导出CSV……</source>
         <translation>Exporting CSV...</translation>
@@ -3531,7 +3541,7 @@ Restore the defaults?</translation>
         <translation>Exported to %1</translation>
     </message>
     <message>
-        <location filename="../src/station/flight_log.cpp" line="+48"/>
+        <location filename="../src/station/flight_log.cpp" line="+47"/>
         <source>飞行记录无法写入，本次不自动记录：%1</source>
         <translation>The flight log cannot be written; not logging this link: %1</translation>
     </message>

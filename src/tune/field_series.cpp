@@ -241,4 +241,63 @@ bool evenSeries(const FieldSamples& s, double knownRate, EvenSeries* out, std::s
     return true;
 }
 
+bool evenRuns(const FieldSamples& s, double knownRate, std::vector<EvenSeries>* out, std::string* error) {
+    out->clear();
+    if (knownRate > 0) {
+        EvenSeries one;
+        if (!evenSeries(s, knownRate, &one, error)) return false;
+        out->push_back(std::move(one));
+        return true;
+    }
+    // The runs' bounds.
+    std::vector<std::pair<size_t, size_t>> runs;
+    size_t begin = 0;
+    for (size_t i = 1; i <= s.arrival.size(); ++i)
+        if (i == s.arrival.size() || s.arrival[i] - s.arrival[i - 1] > kRunGapSeconds) {
+            if (i - begin >= 2) runs.emplace_back(begin, i);
+            begin = i;
+        }
+    if (runs.size() <= 1) {
+        EvenSeries one;
+        const FieldSamples whole =
+            runs.empty() ? s
+                         : FieldSamples{s.field, {s.arrival.begin() + static_cast<long>(runs[0].first), s.arrival.begin() + static_cast<long>(runs[0].second)},
+                                        {s.value.begin() + static_cast<long>(runs[0].first), s.value.begin() + static_cast<long>(runs[0].second)}};
+        if (!evenSeries(whole, 0, &one, error)) return false;
+        out->push_back(std::move(one));
+        return true;
+    }
+    // One period for all runs: the pooled least-squares slope, each run
+    // centred on its own means.
+    double sit = 0, sii = 0;
+    std::vector<std::pair<double, double>> means;  // of sample number within the run, of arrival
+    for (const auto& [b, e] : runs) {
+        const double n = static_cast<double>(e - b);
+        const double meanI = (n - 1) / 2;
+        double meanT = 0;
+        for (size_t i = b; i < e; ++i) meanT += s.arrival[i];
+        meanT /= n;
+        for (size_t i = b; i < e; ++i) {
+            const double di = static_cast<double>(i - b) - meanI;
+            sit += di * (s.arrival[i] - meanT);
+            sii += di * di;
+        }
+        means.emplace_back(meanI, meanT);
+    }
+    const double period = sit / sii;
+    if (!(period > 0) || !std::isfinite(period)) {
+        *error = "the samples of " + s.field + " all arrived at once: their rate cannot be told";
+        return false;
+    }
+    for (size_t r = 0; r < runs.size(); ++r) {
+        EvenSeries e;
+        e.field = s.field;
+        e.rateHz = 1.0 / period;
+        e.start = means[r].second - means[r].first * period;
+        e.value.assign(s.value.begin() + static_cast<long>(runs[r].first), s.value.begin() + static_cast<long>(runs[r].second));
+        out->push_back(std::move(e));
+    }
+    return true;
+}
+
 }  // namespace orq

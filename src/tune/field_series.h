@@ -99,4 +99,13 @@ struct EvenSeries {
 // the samples are one period apart from the first.
 bool evenSeries(const FieldSamples& s, double knownRate, EvenSeries* out, std::string* error);
 
+// A silence this long in a field's arrivals (the link lost and found
+// again, a re-plug within one flight log session) ends a run: the samples
+// either side are not one period apart.
+constexpr double kRunGapSeconds = 0.5;
+// The samples as runs without such a silence, each evenly spaced; one rate
+// fitted to all of them (each run keeps its own start). Runs of fewer than
+// two samples are left out. With `knownRate` (no arrival times) one run.
+bool evenRuns(const FieldSamples& s, double knownRate, std::vector<EvenSeries>* out, std::string* error);
+
 }  // namespace orq

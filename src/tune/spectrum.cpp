@@ -19,15 +19,25 @@ size_t defaultSegment(size_t samples) {
 }
 
 bool welchSpectrum(const std::vector<double>& x, double rateHz, size_t segment, Spectrum* out, std::string* error) {
-    const size_t n = x.size();
-    const size_t seg = segment ? segment : defaultSegment(n);
+    return welchSpectrum(std::vector<const std::vector<double>*>{&x}, rateHz, segment, out, error);
+}
+
+bool welchSpectrum(const std::vector<const std::vector<double>*>& runs, double rateHz, size_t segment, Spectrum* out,
+                   std::string* error) {
+    size_t n = 0, longest = 0;
+    for (const std::vector<double>* r : runs) {
+        n += r->size();
+        longest = std::max(longest, r->size());
+    }
+    const size_t seg = segment ? segment : defaultSegment(longest);
     if (seg < kMinSegment) {
         *error = "a segment of " + std::to_string(seg) + " samples is too short; it takes at least " +
                  std::to_string(kMinSegment);
         return false;
     }
-    if (n < seg) {
-        *error = "the range holds " + std::to_string(n) + " samples, fewer than one segment of " + std::to_string(seg) +
+    if (longest < seg) {
+        *error = (runs.size() > 1 ? "the longest run without a gap holds " : "the range holds ") + std::to_string(longest) +
+                 " samples, fewer than one segment of " + std::to_string(seg) +
                  "; choose a longer range or a shorter segment";
         return false;
     }
@@ -47,13 +57,16 @@ bool welchSpectrum(const std::vector<double>& x, double rateHz, size_t segment, 
     std::vector<double> power(bins, 0.0), buf(seg);
     std::vector<std::complex<double>> spec;
     size_t count = 0;
-    for (size_t start = 0; start + seg <= n; start += hop, ++count) {
-        double mean = 0;
-        for (size_t i = 0; i < seg; ++i) mean += x[start + i];
-        mean /= static_cast<double>(seg);
-        for (size_t i = 0; i < seg; ++i) buf[i] = (x[start + i] - mean) * window[i];
-        realFft(buf, &spec);
-        for (size_t k = 0; k < bins; ++k) power[k] += std::norm(spec[k]);
+    for (const std::vector<double>* run : runs) {
+        const std::vector<double>& x = *run;
+        for (size_t start = 0; start + seg <= x.size(); start += hop, ++count) {
+            double mean = 0;
+            for (size_t i = 0; i < seg; ++i) mean += x[start + i];
+            mean /= static_cast<double>(seg);
+            for (size_t i = 0; i < seg; ++i) buf[i] = (x[start + i] - mean) * window[i];
+            realFft(buf, &spec);
+            for (size_t k = 0; k < bins; ++k) power[k] += std::norm(spec[k]);
+        }
     }
     // One-sided density: every bin but DC and (for an even segment) Nyquist
     // holds the power of its negative twin too.

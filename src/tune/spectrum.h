@@ -35,5 +35,10 @@ constexpr size_t kMaxPeaks = 10;
 // `segment` 0 takes defaultSegment(). False with the reason when the range
 // holds fewer samples than one segment or the segment is too short.
 bool welchSpectrum(const std::vector<double>& x, double rateHz, size_t segment, Spectrum* out, std::string* error);
+// The same over runs of samples with gaps between them: segments lie within
+// a run, never across a gap; the segment a user leaves is chosen from the
+// longest run.
+bool welchSpectrum(const std::vector<const std::vector<double>*>& runs, double rateHz, size_t segment, Spectrum* out,
+                   std::string* error);
 
 }  // namespace orq

@@ -64,29 +64,35 @@ void alignForStep(const std::vector<double>& in, double inRate, double inStart, 
 
 bool stepResponse(const std::vector<double>& input, const std::vector<double>& output, double rateHz,
                   const StepOptions& opt, StepResult* out, std::string* error) {
-    const size_t n = std::min(input.size(), output.size());
+    return stepResponse(std::vector<StepPiece>{{input, output}}, rateHz, opt, out, error);
+}
+
+bool stepResponse(const std::vector<StepPiece>& pieces, double rateHz, const StepOptions& opt, StepResult* out,
+                  std::string* error) {
     const size_t len = static_cast<size_t>(std::lround(opt.lengthSeconds * rateHz));
     const size_t win = std::max(static_cast<size_t>(std::lround(opt.windowSeconds * rateHz)), 2 * len);
     if (!(rateHz > 0) || len < 4) {
         *error = "the sample rate is too low for a step response";
         return false;
     }
-    if (n < win + 1) {
-        *error = "the range holds " + std::to_string(n) + " samples; a step response needs at least " +
-                 std::to_string(win + 1) + " (" + std::to_string(static_cast<int>(std::ceil(opt.windowSeconds))) +
-                 " s at " + std::to_string(static_cast<int>(std::lround(rateHz))) + " Hz)";
+    size_t longest = 0;
+    double lo = INFINITY, hi = -INFINITY;
+    for (const StepPiece& p : pieces) {
+        const size_t n = std::min(p.input.size(), p.output.size());
+        longest = std::max(longest, n);
+        for (size_t i = 0; i < n; ++i) {
+            lo = std::min(lo, p.input[i]);
+            hi = std::max(hi, p.input[i]);
+        }
+    }
+    if (longest < win + 1) {
+        *error = (pieces.size() > 1 ? "the longest run without a gap holds " : "the range holds ") +
+                 std::to_string(longest) + " samples; a step response needs at least " + std::to_string(win + 1) +
+                 " (" + std::to_string(static_cast<int>(std::ceil(opt.windowSeconds))) + " s at " +
+                 std::to_string(static_cast<int>(std::lround(rateHz))) + " Hz)";
         return false;
     }
-    // Differences: a constant offset between setpoint and response (a stick
-    // centred on 1500, an angle on 0) drops out, and a stick's steps become
-    // impulses, whose spectrum reaches every band.
-    std::vector<double> dx(n - 1), dy(n - 1);
-    for (size_t i = 0; i + 1 < n; ++i) {
-        dx[i] = input[i + 1] - input[i];
-        dy[i] = output[i + 1] - output[i];
-    }
-    const auto [lo, hi] = std::minmax_element(input.begin(), input.begin() + static_cast<long>(n));
-    const double range = *hi - *lo;
+    const double range = hi - lo;
     if (!(range > 0)) {
         *error = "the input never moved: there is no step to answer";
         return false;
@@ -98,32 +104,45 @@ bool stepResponse(const std::vector<double>& input, const std::vector<double>& o
     for (size_t i = 0; i < win; ++i)
         taper[i] = 0.5 - 0.5 * std::cos(2 * kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(win));
     const size_t fftLen = 2 * win;
-    std::vector<double> bx(fftLen), by(fftLen), impulse;
+    std::vector<double> bx(fftLen), by(fftLen), impulse, dx, dy;
     std::vector<std::complex<double>> X, Y, H(fftLen / 2 + 1);
     std::vector<double> sum(len, 0.0);
     int used = 0;
     const size_t hop = win / 2;
-    for (size_t start = 0; start + win <= dx.size(); start += hop) {
-        const auto [wlo, whi] = std::minmax_element(input.begin() + static_cast<long>(start),
-                                                    input.begin() + static_cast<long>(start + win + 1));
-        if (*whi - *wlo < opt.minMove * range) continue;
-        std::fill(bx.begin(), bx.end(), 0.0);
-        std::fill(by.begin(), by.end(), 0.0);
-        for (size_t i = 0; i < win; ++i) {
-            bx[i] = dx[start + i] * taper[i];
-            by[i] = dy[start + i] * taper[i];
+    for (const StepPiece& p : pieces) {
+        const size_t n = std::min(p.input.size(), p.output.size());
+        if (n < win + 1) continue;
+        // Differences: a constant offset between setpoint and response (a
+        // stick centred on 1500, an angle on 0) drops out, and a stick's
+        // steps become impulses, whose spectrum reaches every band.
+        dx.resize(n - 1);
+        dy.resize(n - 1);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            dx[i] = p.input[i + 1] - p.input[i];
+            dy[i] = p.output[i + 1] - p.output[i];
         }
-        realFft(bx, &X);
-        realFft(by, &Y);
-        double meanPower = 0;
-        for (const auto& c : X) meanPower += std::norm(c);
-        meanPower /= static_cast<double>(X.size());
-        const double reg = opt.regularisation * meanPower;
-        for (size_t k = 0; k < H.size(); ++k) H[k] = Y[k] * std::conj(X[k]) / (std::norm(X[k]) + reg);
-        inverseRealFft(H, fftLen, &impulse);
-        double acc = 0;
-        for (size_t i = 0; i < len; ++i) sum[i] += acc += impulse[i];
-        ++used;
+        for (size_t start = 0; start + win <= dx.size(); start += hop) {
+            const auto [wlo, whi] = std::minmax_element(p.input.begin() + static_cast<long>(start),
+                                                        p.input.begin() + static_cast<long>(start + win + 1));
+            if (*whi - *wlo < opt.minMove * range) continue;
+            std::fill(bx.begin(), bx.end(), 0.0);
+            std::fill(by.begin(), by.end(), 0.0);
+            for (size_t i = 0; i < win; ++i) {
+                bx[i] = dx[start + i] * taper[i];
+                by[i] = dy[start + i] * taper[i];
+            }
+            realFft(bx, &X);
+            realFft(by, &Y);
+            double meanPower = 0;
+            for (const auto& c : X) meanPower += std::norm(c);
+            meanPower /= static_cast<double>(X.size());
+            const double reg = opt.regularisation * meanPower;
+            for (size_t k = 0; k < H.size(); ++k) H[k] = Y[k] * std::conj(X[k]) / (std::norm(X[k]) + reg);
+            inverseRealFft(H, fftLen, &impulse);
+            double acc = 0;
+            for (size_t i = 0; i < len; ++i) sum[i] += acc += impulse[i];
+            ++used;
+        }
     }
     if (used == 0) {
         *error = "the input never moved enough in any window: no step response";

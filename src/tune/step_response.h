@@ -35,6 +35,12 @@ struct StepResult {
 // when the range is shorter than a window or the input never moved enough.
 bool stepResponse(const std::vector<double>& input, const std::vector<double>& output, double rateHz,
                   const StepOptions& opt, StepResult* out, std::string* error);
+// The same over pieces with gaps between them: windows lie within a piece.
+struct StepPiece {
+    std::vector<double> input, output;
+};
+bool stepResponse(const std::vector<StepPiece>& pieces, double rateHz, const StepOptions& opt, StepResult* out,
+                  std::string* error);
 
 // The step's figures (rise, overshoot, settling, delay) from a normalised
 // step sampled at `rateHz`; crossings are interpolated between samples.

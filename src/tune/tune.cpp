@@ -10,17 +10,26 @@ namespace orq {
 
 bool analyseSpectrum(const FieldSamples& samples, double knownRate, size_t segment, Spectrum* out,
                      std::string* error) {
-    EvenSeries even;
-    return evenSeries(samples, knownRate, &even, error) && welchSpectrum(even.value, even.rateHz, segment, out, error);
+    std::vector<EvenSeries> runs;
+    if (!evenRuns(samples, knownRate, &runs, error)) return false;
+    std::vector<const std::vector<double>*> values;
+    for (const EvenSeries& r : runs) values.push_back(&r.value);
+    return welchSpectrum(values, runs.front().rateHz, segment, out, error);
 }
 
 bool analyseStep(const FieldSamples& input, const FieldSamples& response, double knownRate, const StepOptions& opt,
                  StepResult* out, std::string* error) {
-    EvenSeries in, resp;
-    if (!evenSeries(input, knownRate, &in, error) || !evenSeries(response, knownRate, &resp, error)) return false;
-    std::vector<double> a, b;
-    alignForStep(in.value, in.rateHz, in.start, resp.value, resp.rateHz, resp.start, &a, &b);
-    return stepResponse(a, b, resp.rateHz, opt, out, error);
+    std::vector<EvenSeries> in, resp;
+    if (!evenRuns(input, knownRate, &in, error) || !evenRuns(response, knownRate, &resp, error)) return false;
+    // Every stretch where a run of each field overlaps is a piece of its own.
+    std::vector<StepPiece> pieces;
+    for (const EvenSeries& o : resp)
+        for (const EvenSeries& i : in) {
+            StepPiece p;
+            alignForStep(i.value, i.rateHz, i.start, o.value, o.rateHz, o.start, &p.input, &p.output);
+            if (p.output.size() >= 2) pieces.push_back(std::move(p));
+        }
+    return stepResponse(pieces, resp.front().rateHz, opt, out, error);
 }
 
 std::string spectrumCsv(const std::vector<std::pair<std::string, Spectrum>>& spectra) {

@@ -10,6 +10,7 @@
 #include "field_series.h"
 #include "spectrum.h"
 #include "step_response.h"
+#include "tune.h"
 #include "tune_capture.h"
 
 namespace orq {
@@ -190,6 +191,40 @@ TEST(TuneStep, ASecondOrderLoopDrivenByRandomStepsGivesItsAnalyticFigures) {
         EXPECT_NEAR(r.step.back(), 1, 0.03);
         std::remove(path.c_str());
     }
+}
+
+TEST(TuneStep, AResponseThatFallsSilentForAWhileIsAnalysedInRuns) {
+    // The attitude reports stop for two seconds (a full line dropping that
+    // kind, a re-plug) while the stick reports go on: the samples after the
+    // silence are not one period after those before it.
+    const double wn = 2 * kPi * 4, zeta = 0.5, rate = 250;
+    test::SecondOrderCraft craft{wn, zeta, rate};
+    const std::vector<test::FrameKind> kinds = {
+        {rate, [&](double t) { return test::rcRoll(craft.stickAt(t)); }},
+        {rate, [&](double t) { return t >= 30 && t < 32 ? Bytes{} : test::statusAngleX(craft.angleAt(t)); }},
+    };
+    const std::string path = tempFile("silent-while.orqcap");
+    std::remove(path.c_str());
+    ASSERT_TRUE(test::writeTuneCapture(path, 60, kinds));
+    std::vector<FieldSamples> got;
+    std::string err;
+    ASSERT_TRUE(collectFromFile(path, {"RC_ROLL", "ANGLE_X"}, {}, &got, &err)) << err;
+    std::vector<EvenSeries> runs;
+    ASSERT_TRUE(evenRuns(got[1], 0, &runs, &err)) << err;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NEAR(runs[0].rateHz, rate, 0.5);
+    EXPECT_NEAR(runs[1].timeOf(0), 32, 0.05);
+    StepResult r;
+    ASSERT_TRUE(analyseStep(got[0], got[1], 0, {}, &r, &err)) << err;
+    const Analytic a = analyticSecondOrder(wn, zeta);
+    EXPECT_NEAR(r.overshootPct, a.overshoot, 0.5);
+    EXPECT_NEAR(r.riseMs, a.rise, a.rise * 0.02);
+    EXPECT_NEAR(r.delayMs, a.delay, a.delay * 0.02);
+    // The spectrum's segments stay within a run too.
+    Spectrum sp;
+    ASSERT_TRUE(analyseSpectrum(got[1], 0, 0, &sp, &err)) << err;
+    EXPECT_EQ(sp.samples, got[1].value.size());
+    std::remove(path.c_str());
 }
 
 TEST(TuneStep, AnInputThatNeverMovesIsRefused) {
