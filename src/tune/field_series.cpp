@@ -206,69 +206,15 @@ std::vector<FieldSamples> collectFromChunks(const std::vector<TimedChunk>& chunk
     return collector.series();
 }
 
-bool evenSeries(const FieldSamples& s, double knownRate, EvenSeries* out, std::string* error) {
-    const size_t n = s.value.size();
-    if (n < 2) {
-        *error = n == 0 ? "no samples of " + s.field + " in the range" : "only one sample of " + s.field + " in the range";
-        return false;
-    }
-    out->field = s.field;
-    out->value = s.value;
-    if (knownRate > 0) {
-        out->rateHz = knownRate;
-        out->start = s.arrival.front();
-        return true;
-    }
-    // Least squares of arrival time against sample number: the slope is the
-    // period. Centred sums keep the precision of long captures.
-    const double meanI = (static_cast<double>(n) - 1) / 2;
-    double meanT = 0;
-    for (double t : s.arrival) meanT += t;
-    meanT /= static_cast<double>(n);
-    double sit = 0, sii = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double di = static_cast<double>(i) - meanI;
-        sit += di * (s.arrival[i] - meanT);
-        sii += di * di;
-    }
-    const double period = sit / sii;
-    if (!(period > 0) || !std::isfinite(period)) {
-        *error = "the samples of " + s.field + " all arrived at once: their rate cannot be told";
-        return false;
-    }
-    out->rateHz = 1.0 / period;
-    out->start = meanT - meanI * period;
-    return true;
-}
+namespace {
 
-bool evenRuns(const FieldSamples& s, double knownRate, std::vector<EvenSeries>* out, std::string* error) {
-    out->clear();
-    if (knownRate > 0) {
-        EvenSeries one;
-        if (!evenSeries(s, knownRate, &one, error)) return false;
-        out->push_back(std::move(one));
-        return true;
-    }
-    // The runs' bounds.
-    std::vector<std::pair<size_t, size_t>> runs;
-    size_t begin = 0;
-    for (size_t i = 1; i <= s.arrival.size(); ++i)
-        if (i == s.arrival.size() || s.arrival[i] - s.arrival[i - 1] > kRunGapSeconds) {
-            if (i - begin >= 2) runs.emplace_back(begin, i);
-            begin = i;
-        }
-    if (runs.size() <= 1) {
-        EvenSeries one;
-        const FieldSamples whole =
-            runs.empty() ? s
-                         : FieldSamples{s.field, {s.arrival.begin() + static_cast<long>(runs[0].first), s.arrival.begin() + static_cast<long>(runs[0].second)},
-                                        {s.value.begin() + static_cast<long>(runs[0].first), s.value.begin() + static_cast<long>(runs[0].second)}};
-        if (!evenSeries(whole, 0, &one, error)) return false;
-        out->push_back(std::move(one));
-        return true;
-    }
-    // One period for all runs: the pooled least-squares slope, each run
-    // centred on its own means.
+using Run = std::pair<size_t, size_t>;  // [first, end) of the samples
+
+// The runs' samples on one clock: the pooled least-squares slope of arrival
+// time against sample number (the period), each run centred on its own
+// means (which also keeps the precision of long captures); a run's start is
+// its first sample's time on that line.
+bool fitRuns(const FieldSamples& s, const std::vector<Run>& runs, std::vector<EvenSeries>* out, std::string* error) {
     double sit = 0, sii = 0;
     std::vector<std::pair<double, double>> means;  // of sample number within the run, of arrival
     for (const auto& [b, e] : runs) {
@@ -289,6 +235,7 @@ bool evenRuns(const FieldSamples& s, double knownRate, std::vector<EvenSeries>* 
         *error = "the samples of " + s.field + " all arrived at once: their rate cannot be told";
         return false;
     }
+    out->clear();
     for (size_t r = 0; r < runs.size(); ++r) {
         EvenSeries e;
         e.field = s.field;
@@ -298,6 +245,48 @@ bool evenRuns(const FieldSamples& s, double knownRate, std::vector<EvenSeries>* 
         out->push_back(std::move(e));
     }
     return true;
+}
+
+bool enoughSamples(const FieldSamples& s, std::string* error) {
+    const size_t n = s.value.size();
+    if (n >= 2) return true;
+    *error = n == 0 ? "no samples of " + s.field + " in the range" : "only one sample of " + s.field + " in the range";
+    return false;
+}
+
+}  // namespace
+
+bool evenSeries(const FieldSamples& s, double knownRate, EvenSeries* out, std::string* error) {
+    if (!enoughSamples(s, error)) return false;
+    if (knownRate > 0) {
+        out->field = s.field;
+        out->value = s.value;
+        out->rateHz = knownRate;
+        out->start = s.arrival.front();
+        return true;
+    }
+    std::vector<EvenSeries> one;
+    if (!fitRuns(s, {Run{0, s.value.size()}}, &one, error)) return false;
+    *out = std::move(one.front());
+    return true;
+}
+
+bool evenRuns(const FieldSamples& s, double knownRate, std::vector<EvenSeries>* out, std::string* error) {
+    if (knownRate > 0) {
+        out->resize(1);
+        return evenSeries(s, knownRate, &out->front(), error);
+    }
+    if (!enoughSamples(s, error)) return false;
+    std::vector<Run> runs;
+    size_t begin = 0;
+    for (size_t i = 1; i <= s.arrival.size(); ++i)
+        if (i == s.arrival.size() || s.arrival[i] - s.arrival[i - 1] > kRunGapSeconds) {
+            if (i - begin >= 2) runs.emplace_back(begin, i);
+            begin = i;
+        }
+    // Samples that all stand alone between silences: taken as one run.
+    if (runs.empty()) runs.emplace_back(0, s.value.size());
+    return fitRuns(s, runs, out, error);
 }
 
 }  // namespace orq
