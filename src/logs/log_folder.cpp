@@ -60,7 +60,8 @@ LogSession sessionOf(const std::string& dir, const std::string& id) {
     s.id = id;
     s.capture = joinPath(dir, id + kSessionCaptureExt);
     s.summaryFile = joinPath(dir, id + kSessionSummaryExt);
-    s.kept = exists(joinPath(dir, id + kSessionKeepExt));
+    s.keepFile = joinPath(dir, id + kSessionKeepExt);
+    s.kept = exists(s.keepFile);
     s.recording = sessionInUse(s.capture);
     s.bytes = sizeOf(s.capture) + sizeOf(s.summaryFile);
     return s;
@@ -114,7 +115,7 @@ std::string sessionStem(uint64_t usSinceEpoch) {
     return buf;
 }
 
-bool createSessionCapture(const std::string& dir, uint64_t startUs, CaptureWriter* writer, std::string* id,
+bool createSessionCapture(const std::string& dir, uint64_t startUs, CaptureWriter* writer, LogSession* out,
                           std::string* error) {
     if (!makeFolder(dir, error)) return false;
     const std::string stem = sessionStem(startUs);
@@ -124,7 +125,7 @@ bool createSessionCapture(const std::string& dir, uint64_t startUs, CaptureWrite
         if (exists(joinPath(dir, name + kSessionSummaryExt))) continue;
         bool taken = false;
         if (writer->open(joinPath(dir, name + kSessionCaptureExt), startUs, error, &taken)) {
-            *id = name;
+            *out = sessionOf(dir, name);
             return true;
         }
         if (!taken) return false;
@@ -176,7 +177,7 @@ bool findSession(const std::string& dir, const std::string& id, LogSession* out,
 }
 
 bool setKept(const LogSession& s, bool kept, std::string* error) {
-    const std::string marker = s.capture.substr(0, s.capture.size() - std::strlen(kSessionCaptureExt)) + kSessionKeepExt;
+    const std::string& marker = s.keepFile;
     if (kept) {
         std::ofstream f(marker, std::ios::app);
         if (!f) {
@@ -193,8 +194,7 @@ bool setKept(const LogSession& s, bool kept, std::string* error) {
 }
 
 bool removeSession(const LogSession& s, std::string* error) {
-    const std::string marker = s.capture.substr(0, s.capture.size() - std::strlen(kSessionCaptureExt)) + kSessionKeepExt;
-    for (const std::string& p : {s.capture, s.summaryFile, marker})
+    for (const std::string& p : {s.capture, s.summaryFile, s.keepFile})
         if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
             *error = "cannot remove " + p + ": " + std::strerror(errno);
             return false;

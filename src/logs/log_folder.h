@@ -26,6 +26,7 @@ struct LogSession {
     std::string id;            // the file names' stem
     std::string capture;       // paths
     std::string summaryFile;
+    std::string keepFile;      // the "保留" marker, there or not
     SessionSummary summary;
     uint64_t bytes = 0;        // the capture's and the summary's size
     bool kept = false;
@@ -53,8 +54,9 @@ bool sessionInUse(const std::string& capture);
 std::string sessionStem(uint64_t usSinceEpoch);
 
 // Creates the capture of a session starting now in `dir` (made when
-// missing) under a name no file has yet. False with the reason.
-bool createSessionCapture(const std::string& dir, uint64_t startUs, CaptureWriter* writer, std::string* id,
+// missing) under a name no file has yet; `out` gets its id and its files'
+// paths. False with the reason.
+bool createSessionCapture(const std::string& dir, uint64_t startUs, CaptureWriter* writer, LogSession* out,
                           std::string* error);
 
 // Writes a summary whole in place of the old one (never a half-written file).

@@ -16,7 +16,10 @@ uint64_t nowUs() { return static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoc
 FlightLog::FlightLog(const FlightRecord& rec, std::function<void(const QString&)> log, QObject* parent)
     : QObject(parent), rec_(rec), log_(std::move(log)) {}
 
-FlightLog::~FlightLog() { endSession(true); }
+FlightLog::~FlightLog() {
+    endSession(true);
+    if (pruner_) pruner_->wait();
+}
 
 void FlightLog::setSettings(const FlightLogSettings& s) {
     settings_ = s;
@@ -36,13 +39,12 @@ void FlightLog::linkOpened(const QString& kind, const QString& port, bool record
 QString FlightLog::currentId() const { return session_ ? session_->id : QString(); }
 
 bool FlightLog::startSession() {
-    const QString dir = folder_;
     if (!paused_ && !roomEnough()) return false;
-    applyRetention();
     auto s = std::make_unique<Session>();
-    std::string id, err;
+    std::string err;
     const uint64_t start = nowUs();
-    if (!createSessionCapture(QDir::toNativeSeparators(dir).toLocal8Bit().toStdString(), start, &s->writer, &id, &err)) {
+    if (!createSessionCapture(QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString(), start, &s->writer, &s->files,
+                              &err)) {
         // A read-only or missing disk: said once; the station works on.
         if (!failureSaid_) say(QCoreApplication::translate("orq", "飞行记录无法写入，本次不自动记录：%1").arg(localizedError(err)));
         failureSaid_ = true;
@@ -50,10 +52,8 @@ bool FlightLog::startSession() {
         return false;
     }
     failureSaid_ = false;
-    s->id = QString::fromStdString(id);
-    s->capturePath = (dir + QLatin1Char('/') + s->id + QLatin1String(kSessionCaptureExt)).toLocal8Bit().toStdString();
-    s->summaryPath = (dir + QLatin1Char('/') + s->id + QLatin1String(kSessionSummaryExt)).toLocal8Bit().toStdString();
-    s->lock = std::make_unique<SessionLock>(s->capturePath);
+    s->id = QString::fromStdString(s->files.id);
+    s->lock = std::make_unique<SessionLock>(s->files.capture);
     s->summary.startUs = s->summary.endUs = start;
     s->summary.link = kind_.toStdString();
     s->summary.port = port_.toStdString();
@@ -62,8 +62,9 @@ bool FlightLog::startSession() {
     session_ = std::move(s);
     summaryClock_.start();
     spaceClock_.start();
-    retentionClock_.start();
     writeSummaryNow();
+    // Now that the new session holds its lock: it is never among what goes.
+    applyRetention();
     // The name alone: the "飞行记录" page and its folder button lead to it.
     say(QCoreApplication::translate("orq", "开始飞行记录：%1").arg(session_->id));
     emit sessionsChanged();
@@ -101,7 +102,7 @@ void FlightLog::writeSummaryNow() {
     if (!session_) return;
     std::string err;
     session_->writer.flush();
-    if (!writeSummary(session_->summaryPath, session_->summary, &err) && !failureSaid_) {
+    if (!writeSummary(session_->files.summaryFile, session_->summary, &err) && !failureSaid_) {
         say(QCoreApplication::translate("orq", "飞行记录的摘要无法写入：%1").arg(localizedError(err)));
         failureSaid_ = true;
     }
@@ -129,24 +130,34 @@ bool FlightLog::roomEnough() {
 
 void FlightLog::applyRetention() {
     retentionClock_.restart();
-    std::vector<LogSession> sessions;
-    std::string err;
-    const std::string dir = QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString();
-    if (!listSessions(dir, true, &sessions, &err)) return;
+    if (pruner_) return;  // one at a time; the next check comes
+    struct Outcome {
+        std::vector<std::string> removed;
+        std::string error;
+    };
+    auto outcome = std::make_shared<Outcome>();
     PruneLimits limits;
     limits.maxBytes = settings_.maxBytes;
     limits.maxAgeDays = settings_.maxAgeDays;
-    bool removed = false;
-    for (const LogSession* s : planPrune(sessions, limits, nowUs(), currentId().toStdString())) {
-        if (removeSession(*s, &err)) {
-            say(QCoreApplication::translate("orq", "飞行记录超出保留上限，已删除最早的：%1").arg(QString::fromStdString(s->id)));
-            removed = true;
-        } else {
-            say(QCoreApplication::translate("orq", "飞行记录无法删除：%1").arg(localizedError(err)));
-            break;
+    pruner_ = QThread::create([dir = QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString(), limits, outcome,
+                               now = nowUs()] {
+        std::vector<LogSession> sessions;
+        std::string unreadable;  // a folder that cannot be listed has nothing to prune
+        if (!listSessions(dir, true, &sessions, &unreadable)) return;
+        for (const LogSession* s : planPrune(sessions, limits, now, std::string())) {
+            if (!removeSession(*s, &outcome->error)) break;
+            outcome->removed.push_back(s->id);
         }
-    }
-    if (removed) emit sessionsChanged();
+    });
+    connect(pruner_, &QThread::finished, pruner_, &QObject::deleteLater);
+    connect(pruner_, &QThread::finished, this, [this, outcome] {
+        for (const std::string& id : outcome->removed)
+            say(QCoreApplication::translate("orq", "飞行记录超出保留上限，已删除最早的：%1").arg(QString::fromStdString(id)));
+        if (!outcome->error.empty())
+            say(QCoreApplication::translate("orq", "飞行记录无法删除：%1").arg(localizedError(outcome->error)));
+        if (!outcome->removed.empty()) emit sessionsChanged();
+    });
+    pruner_->start();
 }
 
 void FlightLog::tick(bool linkUp) {
@@ -171,7 +182,7 @@ void FlightLog::endSession(bool quietly) {
     const QString id = session_->id;
     const bool closed = session_->writer.close();
     std::string err;
-    writeSummary(session_->summaryPath, session_->summary, &err);
+    writeSummary(session_->files.summaryFile, session_->summary, &err);
     const uint64_t frames = session_->summary.frames;
     session_.reset();
     paused_ = false;

@@ -9,7 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <cstdint>
 #include <functional>
@@ -79,7 +81,7 @@ signals:
 private:
     struct Session {
         QString id;
-        std::string capturePath, summaryPath;
+        LogSession files;  // its paths
         CaptureWriter writer;
         std::unique_ptr<SessionLock> lock;
         SessionSummary summary;
@@ -90,6 +92,10 @@ private:
     bool startSession();
     void writeSummaryNow();
     bool roomEnough();
+    // Lists the folder and removes what the limits say on a thread of its
+    // own: a folder of many sessions (or a summary to rebuild from a large
+    // capture) never holds up the receive path or the refresh. The session
+    // being recorded holds its capture's lock, which retention respects.
     void applyRetention();
     void say(const QString& text) { log_(text); }
     bool live() const { return session_ && !paused_; }
@@ -103,6 +109,7 @@ private:
     bool paused_ = false;
     bool failureSaid_ = false;
     std::unique_ptr<Session> session_;
+    QPointer<QThread> pruner_;  // the retention running, if any
     QElapsedTimer summaryClock_, spaceClock_, retentionClock_;
 };
 

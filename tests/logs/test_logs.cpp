@@ -95,9 +95,13 @@ TEST(LogFolder, SessionNamesCarryTheStartAndNeverCollide) {
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) {
         CaptureWriter w;
-        std::string id, err;
-        ASSERT_TRUE(createSessionCapture(dir, kStart, &w, &id, &err)) << err;
-        ids.push_back(id);
+        LogSession made;
+        std::string err;
+        ASSERT_TRUE(createSessionCapture(dir, kStart, &w, &made, &err)) << err;
+        ids.push_back(made.id);
+        EXPECT_EQ(made.capture, dir + "/" + made.id + ".orqcap");
+        EXPECT_EQ(made.summaryFile, dir + "/" + made.id + ".summary");
+        EXPECT_EQ(made.keepFile, dir + "/" + made.id + ".keep");
     }
     EXPECT_EQ(ids[0], sessionStem(kStart));
     EXPECT_EQ(ids[1], sessionStem(kStart) + "-2");
@@ -106,12 +110,13 @@ TEST(LogFolder, SessionNamesCarryTheStartAndNeverCollide) {
     // A summary left without its capture keeps its name from a new session.
     std::ofstream(dir + "/" + sessionStem(kStart + 1000000) + ".summary") << "x";
     CaptureWriter w;
-    std::string id, err;
-    ASSERT_TRUE(createSessionCapture(dir, kStart + 1000000, &w, &id, &err));
-    EXPECT_EQ(id, sessionStem(kStart + 1000000) + "-2");
+    LogSession made;
+    std::string err;
+    ASSERT_TRUE(createSessionCapture(dir, kStart + 1000000, &w, &made, &err));
+    EXPECT_EQ(made.id, sessionStem(kStart + 1000000) + "-2");
     // A folder that cannot be made is said.
     std::ofstream(dir + "/file") << "x";
-    EXPECT_FALSE(createSessionCapture(dir + "/file/logs", kStart, &w, &id, &err));
+    EXPECT_FALSE(createSessionCapture(dir + "/file/logs", kStart, &w, &made, &err));
     EXPECT_NE(err.find("Not a directory"), std::string::npos) << err;
 }
 

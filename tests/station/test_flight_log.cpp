@@ -2,6 +2,7 @@
 // pseudo-terminal: one session per link that received something, its
 // summary as the capture says, a re-plug that continues it, a disk short
 // of room that pauses it, a folder that cannot be written said once.
+#include <QDateTime>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "log_fixtures.h"
 #include "log_folder.h"
 #include "sim_process.h"
 #include "station_alone.h"
@@ -140,6 +142,28 @@ TEST(FlightLog, AReplugContinuesTheSession) {
     closeLink(t.st);
     ASSERT_TRUE(waitFor(3000, [&] { return t.st.flightLogSession().isEmpty(); }));
     EXPECT_EQ(sessionsIn(t.st).size(), 1u);
+}
+
+TEST(FlightLog, ANewSessionPrunesTheOldestButNeverAKeptOneOrItself) {
+    Logged t;
+    const std::string dir = t.st.flightLogFolder().toStdString();
+    const uint64_t day = 86400000000ull, now = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()) * 1000;
+    std::vector<LogSession> old;
+    for (int i = 3; i >= 1; --i) old.push_back(fixtureSession(dir, now - i * day, 2, 1, 1 << 20));
+    std::string err;
+    ASSERT_TRUE(setKept(old[0], true, &err)) << err;
+    FlightLogSettings limits = t.st.flightLogSettings();
+    limits.maxBytes = 3 << 19;  // 1.5 MiB: two of the three must go, the kept one stays
+    t.st.setFlightLogSettings(limits);
+    SimProcess sim({});
+    ASSERT_TRUE(openCom(t.st, sim.path()));
+    ASSERT_TRUE(waitFor(5000, [&] { return t.said(QStringLiteral("已删除最早的")) == 2; }))
+        << t.lines.join('\n').toStdString();
+    const auto left = sessionsIn(t.st);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].id, old[0].id);
+    EXPECT_EQ(QString::fromStdString(left[1].id), t.st.flightLogSession());
+    closeLink(t.st);
 }
 
 TEST(FlightLog, ADiskShortOfRoomPausesAndResumes) {

@@ -25,15 +25,16 @@ inline std::string simulatedSession(const std::string& dir, uint64_t startUs, do
     sim::SimOptions o;
     sim::SimDevice dev(o, out, [](const std::string&) {});
     CaptureWriter w;
-    std::string id, err;
-    if (!createSessionCapture(dir, startUs, &w, &id, &err)) return "";
+    LogSession made;
+    std::string err;
+    if (!createSessionCapture(dir, startUs, &w, &made, &err)) return "";
     for (double t = 0; t <= seconds; t = dev.nextDue()) {
         dev.tick(t);
         w.write(static_cast<uint64_t>(std::llround(t * 1e6)), out.pending.data(), out.pending.size());
         out.pending.clear();
     }
     w.close();
-    return id;
+    return made.id;
 }
 
 inline Bytes statusFrame(double altitude, bool armed) {
@@ -53,8 +54,9 @@ inline Bytes statusFrame(double altitude, bool armed) {
 inline LogSession fixtureSession(const std::string& dir, uint64_t startUs, double seconds, double altitude,
                                  size_t padBytes = 0, bool writeItsSummary = true) {
     CaptureWriter w;
-    std::string id, err;
-    createSessionCapture(dir, startUs, &w, &id, &err);
+    LogSession made;
+    std::string err;
+    createSessionCapture(dir, startUs, &w, &made, &err);
     for (int s = 0; s <= static_cast<int>(seconds); ++s) {
         const Bytes f = statusFrame(altitude, true);
         w.write(static_cast<uint64_t>(s) * 1000000, f.data(), f.size());
@@ -65,13 +67,13 @@ inline LogSession fixtureSession(const std::string& dir, uint64_t startUs, doubl
     }
     w.close();
     LogSession out;
-    findSession(dir, id, &out, &err);
+    findSession(dir, made.id, &out, &err);
     if (writeItsSummary) {
         out.summary.rebuilt = false;
         out.summary.link = "COM";
         out.summary.port = "/dev/ttyUSB0";
         writeSummary(out.summaryFile, out.summary, &err);
-        findSession(dir, id, &out, &err);
+        findSession(dir, made.id, &out, &err);
     }
     return out;
 }
