@@ -65,7 +65,7 @@ TEST(LogsCli, ReplayPlaysASessionIntoAPseudoTerminal) {
     PtyClient board(replay.path());
     ASSERT_TRUE(board.ok());
     // Two status reports a second apart, as they were recorded.
-    Bytes want = statusFrame(9.5, true);
+    Bytes want = statusFrame(0, 9.5, true);
     want.insert(want.end(), want.begin(), want.end());
     Bytes got;
     EXPECT_TRUE(board.pumpUntil(5000, [&](const uint8_t* d, size_t n) { got.insert(got.end(), d, d + n); },

@@ -34,7 +34,7 @@ std::string loopCapture(const std::string& name, bool silent) {
     std::normal_distribution<double> noise(0, 15);
     const std::vector<FrameKind> kinds = {
         {200, [&](double t) { return rcRoll(craft.stickAt(t)); }},
-        {200, [&](double t) { return statusAngleX(craft.angleAt(t)); }},
+        {200, [&](double t) { return statusFrame(craft.angleAt(t), 0, false); }},
         {400, [&](double t) { return senserGyroX(200 * std::sin(2 * kPi * 61 * t) + noise(rng)); }},
     };
     EXPECT_TRUE(writeTuneCapture(path, 40, kinds));

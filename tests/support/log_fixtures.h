@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "frames.h"
 #include "log_folder.h"
+#include "senser_frame.h"
 #include "sim_device.h"
 
 namespace orq::test {
@@ -37,17 +36,6 @@ inline std::string simulatedSession(const std::string& dir, uint64_t startUs, do
     return made.id;
 }
 
-inline Bytes statusFrame(double altitude, bool armed) {
-    uint8_t p[12] = {};
-    const int32_t alt = static_cast<int32_t>(std::lround(altitude * 100));
-    p[6] = static_cast<uint8_t>(alt >> 24);
-    p[7] = static_cast<uint8_t>(alt >> 16);
-    p[8] = static_cast<uint8_t>(alt >> 8);
-    p[9] = static_cast<uint8_t>(alt);
-    p[11] = armed ? 1 : 0;
-    return buildReportFrame(fn::STATUS, p, sizeof p);
-}
-
 // A session of `seconds` with one status report a second at `altitude`,
 // padded with `padBytes` of chunk bytes that frame nothing (for its size),
 // and its summary; `finished` as a session that ended (else one a crash cut).
@@ -58,7 +46,7 @@ inline LogSession fixtureSession(const std::string& dir, uint64_t startUs, doubl
     std::string err;
     createSessionCapture(dir, startUs, &w, &made, &err);
     for (int s = 0; s <= static_cast<int>(seconds); ++s) {
-        const Bytes f = statusFrame(altitude, true);
+        const Bytes f = statusFrame(0, altitude, true);
         w.write(static_cast<uint64_t>(s) * 1000000, f.data(), f.size());
     }
     if (padBytes) {

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "commands.h"
-#include "frames.h"
+#include "senser_frame.h"
 
 namespace orq::test {
 
@@ -22,34 +21,6 @@ struct FrameKind {
     double rateHz;
     std::function<Bytes(double t)> frame;
 };
-
-inline void putBig16(uint8_t* p, int v) {
-    p[0] = static_cast<uint8_t>((v >> 8) & 0xFF);
-    p[1] = static_cast<uint8_t>(v & 0xFF);
-}
-
-inline int16_t clamp16(double v) {
-    return static_cast<int16_t>(std::lround(std::fmin(32767.0, std::fmax(-32768.0, v))));
-}
-
-inline Bytes senserGyroX(double gyroX) {
-    uint8_t p[18] = {};
-    putBig16(p + 6, clamp16(gyroX));
-    return buildReportFrame(fn::SENSER, p, sizeof p);
-}
-
-inline Bytes statusAngleX(double degrees) {
-    uint8_t p[12] = {};
-    putBig16(p, clamp16(degrees * 100));
-    return buildReportFrame(fn::STATUS, p, sizeof p);
-}
-
-inline Bytes rcRoll(double value) {
-    uint8_t p[20] = {};
-    for (int i = 0; i < 10; ++i) putBig16(p + 2 * i, 1500);
-    putBig16(p + 4, static_cast<int>(std::lround(value)));
-    return buildReportFrame(fn::RCDATA, p, sizeof p);
-}
 
 // Writes `seconds` of the kinds into a capture at `path`. Frames are sent
 // at their exact times; the link hands them up in chunks every 4 ms, and

@@ -39,7 +39,7 @@ std::string twoSineCapture() {
         {500, [&](double t) {
              return test::senserGyroX(300 * std::sin(2 * kPi * 37 * t) + 120 * std::sin(2 * kPi * 112 * t) + noise(rng));
          }},
-        {200, [](double t) { return test::statusAngleX(10 * std::sin(2 * kPi * 3 * t)); }},
+        {200, [](double t) { return test::statusFrame(10 * std::sin(2 * kPi * 3 * t), 0, false); }},
     };
     EXPECT_TRUE(test::writeTuneCapture(path, 20, kinds));
     return path;
@@ -169,7 +169,7 @@ TEST(TuneStep, ASecondOrderLoopDrivenByRandomStepsGivesItsAnalyticFigures) {
         test::SecondOrderCraft craft{wn, c.zeta, rate};
         const std::vector<test::FrameKind> kinds = {
             {rate, [&](double t) { return test::rcRoll(craft.stickAt(t)); }},
-            {rate, [&](double t) { return test::statusAngleX(craft.angleAt(t)); }},
+            {rate, [&](double t) { return test::statusFrame(craft.angleAt(t), 0, false); }},
         };
         const std::string path = tempFile("loop.orqcap");
         std::remove(path.c_str());
@@ -201,7 +201,7 @@ TEST(TuneStep, AResponseThatFallsSilentForAWhileIsAnalysedInRuns) {
     test::SecondOrderCraft craft{wn, zeta, rate};
     const std::vector<test::FrameKind> kinds = {
         {rate, [&](double t) { return test::rcRoll(craft.stickAt(t)); }},
-        {rate, [&](double t) { return t >= 30 && t < 32 ? Bytes{} : test::statusAngleX(craft.angleAt(t)); }},
+        {rate, [&](double t) { return t >= 30 && t < 32 ? Bytes{} : test::statusFrame(craft.angleAt(t), 0, false); }},
     };
     const std::string path = tempFile("silent-while.orqcap");
     std::remove(path.c_str());
@@ -232,7 +232,7 @@ TEST(TuneStep, AnInputThatNeverMovesIsRefused) {
     craft.silent = true;
     const std::vector<test::FrameKind> kinds = {
         {250, [&](double t) { return test::rcRoll(craft.stickAt(t)); }},
-        {250, [&](double t) { return test::statusAngleX(craft.angleAt(t)); }},
+        {250, [&](double t) { return test::statusFrame(craft.angleAt(t), 0, false); }},
     };
     const std::string path = tempFile("silent.orqcap");
     std::remove(path.c_str());

@@ -58,7 +58,7 @@ QString flightCapture(const QString& path) {
     SecondOrderCraft craft{2 * kPi * 4, 0.5, 250};
     const std::vector<FrameKind> kinds = {
         {250, [&](double t) { return rcRoll(craft.stickAt(t)); }},
-        {250, [&](double t) { return statusAngleX(craft.angleAt(t)); }},
+        {250, [&](double t) { return statusFrame(craft.angleAt(t), 0, false); }},
         {500, [](double t) { return senserGyroX(300 * std::sin(2 * kPi * 37 * t)); }},
     };
     EXPECT_TRUE(writeTuneCapture(path.toStdString(), 40, kinds));
@@ -125,7 +125,7 @@ TEST(TunePage, WhatCannotBeAnalysedIsSaidInTheWindowsLanguage) {
     const QString path = t.file("still.orqcap");
     ASSERT_TRUE(writeTuneCapture(path.toStdString(), 10,
                                  {{250, [&](double s) { return rcRoll(craft.stickAt(s)); }},
-                                  {250, [&](double s) { return statusAngleX(craft.angleAt(s)); }}}));
+                                  {250, [&](double s) { return statusFrame(craft.angleAt(s), 0, false); }}}));
     t.page.fileEdit->setText(path);
     ASSERT_TRUE(t.run(t.page.stepButton));
     EXPECT_EQ(t.page.stepInfo->text(), QStringLiteral("输入始终没有变化：没有阶跃可以分析"));
