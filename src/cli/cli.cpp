@@ -170,4 +170,9 @@ int usageError(const char* command, const std::string& message, const char* usag
     return 2;
 }
 
+int commandError(const char* command, const std::string& message, int status) {
+    std::fprintf(stderr, "orq %s: %s\n", command, message.c_str());
+    return status;
+}
+
 }  // namespace orq

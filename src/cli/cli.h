@@ -38,6 +38,9 @@ bool helpRequested(int argc, char** argv, const char* usage);
 // "orq COMMAND: MESSAGE" and the command's usage on stderr; returns the exit
 // status of bad usage, 2.
 int usageError(const char* command, const std::string& message, const char* usage);
+// "orq COMMAND: MESSAGE" on stderr, what the command could not do with
+// what it was given; returns `status`.
+int commandError(const char* command, const std::string& message, int status = 2);
 
 int runDecode(int argc, char** argv);
 int runSim(int argc, char** argv);

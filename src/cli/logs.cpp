@@ -36,10 +36,7 @@ const char kUsage[] =
 
 int usage(const std::string& msg) { return usageError("logs", msg, kUsage); }
 
-int fail(const std::string& why, int status) {
-    std::fprintf(stderr, "orq logs: %s\n", why.c_str());
-    return status;
-}
+int fail(const std::string& why) { return commandError("logs", why); }
 
 bool isDirectory(const std::string& p) {
     struct stat st {};
@@ -70,13 +67,13 @@ int runLogs(int argc, char** argv) {
     const std::string what = argv[i++];
     const std::string work = dir.empty() ? defaultWorkingFolder() : dir;
     const std::string logs = isDirectory(work + "/" + kLogFolderName) ? work + "/" + kLogFolderName : work;
-    if (!dir.empty() && !isDirectory(dir)) return fail("no folder " + dir, 2);
+    if (!dir.empty() && !isDirectory(dir)) return fail("no folder " + dir);
 
     if (what == "list") {
         if (i != argc) return usage("list takes no more arguments");
         std::vector<LogSession> sessions;
         std::string err;
-        if (!listSessions(logs, true, &sessions, &err)) return fail(err, 2);
+        if (!listSessions(logs, true, &sessions, &err)) return fail(err);
         for (const LogSession& s : sessions) std::printf("%s\n", s.summary.json(s.id, s.bytes, s.kept, s.recording).c_str());
         return 0;
     }
@@ -85,7 +82,7 @@ int runLogs(int argc, char** argv) {
         const std::string id = argv[i++];
         LogSession s;
         std::string err;
-        if (!findSession(logs, id, &s, &err)) return fail(err, 2);
+        if (!findSession(logs, id, &s, &err)) return fail(err);
         if (what == "show") {
             if (i != argc) return usage("show takes one ID");
             std::printf("%s\n", withCapture(s.summary.json(s.id, s.bytes, s.kept, s.recording), s.capture).c_str());
@@ -149,15 +146,14 @@ int runLogs(int argc, char** argv) {
         }
         std::vector<LogSession> sessions;
         std::string err;
-        if (!listSessions(logs, !dry, &sessions, &err)) return fail(err, 2);
+        if (!listSessions(logs, !dry, &sessions, &err)) return fail(err);
         const uint64_t now = static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
         int status = 0;
         for (const LogSession* s : planPrune(sessions, limits, now, std::string())) {
             const bool removed = !dry && removeSession(*s, &err);
             if (!dry && !removed) {
-                std::fprintf(stderr, "orq logs: %s\n", err.c_str());
-                status = 1;
+                status = commandError("logs", err, 1);
                 continue;
             }
             std::printf("{\"id\":\"%s\",\"bytes\":%llu,\"removed\":%s}\n", s->id.c_str(),

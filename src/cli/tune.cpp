@@ -29,10 +29,7 @@ const char kUsage[] =
 int usage(const std::string& msg) { return usageError("tune", msg, kUsage); }
 
 // Refusals of the data (not of the usage): the reason and exit 2.
-int refuse(const std::string& why) {
-    std::fprintf(stderr, "orq tune: %s\n", why.c_str());
-    return 2;
-}
+int refuse(const std::string& why) { return commandError("tune", why); }
 
 bool parseSeconds(const char* text, double* out) {
     char* end = nullptr;
