@@ -30,7 +30,7 @@
         <location line="+28"/>
         <location filename="../src/app/main_window.cpp" line="+112"/>
         <location line="+86"/>
-        <location filename="../src/app/status_bar.cpp" line="+191"/>
+        <location filename="../src/app/status_bar.cpp" line="+198"/>
         <location filename="../src/page/page.cpp" line="+27"/>
         <location filename="../src/pages/firmware/firmware_page.cpp" line="+48"/>
         <location filename="../src/pages/pid_settings/pid_settings_page.cpp" line="+186"/>
@@ -188,7 +188,7 @@
         <translation>Demo mode: connected to the built-in simulated flight controller </translation>
     </message>
     <message>
-        <location filename="../src/station/station.cpp" line="+104"/>
+        <location filename="../src/station/station.cpp" line="+110"/>
         <source>设置文件未能读取，使用默认设置：%1</source>
         <translation>Settings file could not be read, using the defaults: %1</translation>
     </message>
@@ -228,7 +228,12 @@
         <translation>No program on this system opens %1. The file was written to: %2</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+29"/>
+        <source>MAVLink输出：飞控作为系统%1发往%2（本机UDP端口%3）</source>
+        <translation>MAVLink output: the board is system %1, sending to %2 (local UDP port %3)</translation>
+    </message>
+    <message>
+        <location line="+79"/>
         <source>开始录制：%1</source>
         <translation>Recording started: %1</translation>
     </message>
@@ -268,7 +273,7 @@
         <translation>Reconnected: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/status_bar.cpp" line="-134"/>
+        <location filename="../src/app/status_bar.cpp" line="-141"/>
         <location line="+7"/>
         <source>航线规划</source>
         <translation>Routes</translation>
@@ -290,14 +295,14 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+176"/>
+        <location line="+196"/>
         <location filename="../src/pages/status/status_page.cpp" line="+19"/>
         <location line="+120"/>
         <source>锁定</source>
         <translation>Locked</translation>
     </message>
     <message>
-        <location line="-164"/>
+        <location line="-184"/>
         <source>清除缓存</source>
         <translation>Clear</translation>
     </message>
@@ -309,18 +314,18 @@
     <message>
         <location line="+6"/>
         <location line="+9"/>
-        <location line="+107"/>
+        <location line="+114"/>
         <location line="+7"/>
         <source>录制</source>
         <translation>Record</translation>
     </message>
     <message>
-        <location line="-120"/>
+        <location line="-127"/>
         <source>把收到的每一块数据连同到达时间录制到工作文件夹，可用“回放”再次播放</source>
         <translation>Record every block received, with its arrival time, into the working folder; play it again with &quot;Replay&quot;</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+28"/>
         <location filename="../src/pages/logs/logs_page.cpp" line="+105"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+68"/>
         <source>回放</source>
@@ -328,13 +333,13 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+106"/>
+        <location line="+120"/>
         <location filename="../src/pages/wave_timed/timed_wave_page.cpp" line="+96"/>
         <source>暂停</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-66"/>
+        <location line="-80"/>
         <source>链接状态</source>
         <translation>Link</translation>
     </message>
@@ -345,17 +350,17 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+29"/>
+        <location line="+30"/>
         <source>打开连接</source>
         <translation>Connect</translation>
     </message>
     <message>
-        <location line="-22"/>
+        <location line="-23"/>
         <source>帮助提示</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>断开连接</source>
         <translation>Disconnect</translation>
     </message>
@@ -365,21 +370,36 @@
         <translation>The recording file cannot be created: %1</translation>
     </message>
     <message>
-        <location line="-107"/>
-        <location line="+114"/>
+        <location line="-114"/>
+        <location line="+121"/>
         <source>停止录制</source>
         <translation>Stop recording</translation>
     </message>
     <message>
-        <location line="-107"/>
-        <location line="+109"/>
+        <location line="-114"/>
+        <location line="+116"/>
         <source>录制中
 %1</source>
         <translation>Recording
 %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
+        <source>地面站 %1</source>
+        <translation>GCS %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>等待连接</source>
+        <translation>waiting for the link</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MAVLink输出已打开，发往%1；最近5秒听到%2个地面站</source>
+        <translation>MAVLink output on, sending to %1; %2 ground stations heard in the last 5 s</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>重播</source>
         <translation>Replay again</translation>
     </message>
@@ -631,7 +651,7 @@
     <message>
         <location line="+56"/>
         <location filename="../src/pages/settings/settings_page.cpp" line="+75"/>
-        <location line="+327"/>
+        <location line="+371"/>
         <location filename="../src/pages/status/status_logic.cpp" line="+23"/>
         <source>未知</source>
         <translation>Unknown</translation>
@@ -1194,7 +1214,7 @@
         <translation>You loaded a custom firmware!</translation>
     </message>
     <message>
-        <location filename="../src/link/workers.cpp" line="+67"/>
+        <location filename="../src/link/workers.cpp" line="+72"/>
         <source>自定义帧长度必须在%1到%2之间</source>
         <translation>The custom frame length must be from %1 to %2</translation>
     </message>
@@ -1467,7 +1487,7 @@
     </message>
     <message>
         <location line="+34"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-181"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-208"/>
         <source>下位机信息</source>
         <translation>Board information</translation>
     </message>
@@ -1484,7 +1504,7 @@
     <message>
         <location line="+1"/>
         <location line="+151"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+203"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+230"/>
         <source>硬件名称：</source>
         <translation>Hardware: </translation>
     </message>
@@ -1505,7 +1525,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-429"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-473"/>
         <source>连接方式</source>
         <translation>Link kind</translation>
     </message>
@@ -1639,7 +1659,7 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="+430"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="+474"/>
         <source>硬件版本：V</source>
         <translation>Hardware version: V</translation>
     </message>
@@ -2159,7 +2179,7 @@ Restore the defaults?</translation>
     </message>
     <message>
         <location filename="../src/pages/settings/notice_window.cpp" line="+13"/>
-        <location filename="../src/pages/settings/settings_page.cpp" line="-291"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-335"/>
         <source>特别提醒</source>
         <translation>Please note</translation>
     </message>
@@ -2532,7 +2552,27 @@ Restore the defaults?</translation>
         <translation>Beyond the limits the oldest logs go first; never those marked to keep or the one being recorded</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+15"/>
+        <source>MAVLink输出</source>
+        <translation>MAVLink output</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>连接打开时，把飞控作为MAVLink 2飞行器经UDP提供给地面站：遥测、PID参数和校准</source>
+        <translation>While the link is open, present the board to ground stations as a MAVLink 2 vehicle over UDP: telemetry, PID parameters and calibrations</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>地面站监听的地址和端口（IP地址:端口）</source>
+        <translation>Where the ground station listens (IP address:port)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>系统 </source>
+        <translation>system </translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>界面语言 / Language</source>
         <translation>界面语言 / Language</translation>
     </message>
@@ -2592,7 +2632,7 @@ Restore the defaults?</translation>
         <translation>Read board information</translation>
     </message>
     <message>
-        <location line="+193"/>
+        <location line="+220"/>
         <source>软件协议版本：V</source>
         <translation>Software protocol version: V</translation>
     </message>
@@ -3541,12 +3581,12 @@ Restore the defaults?</translation>
         <translation>Exported to %1</translation>
     </message>
     <message>
-        <location filename="../src/station/flight_log.cpp" line="+47"/>
+        <location filename="../src/station/flight_log.cpp" line="+49"/>
         <source>飞行记录无法写入，本次不自动记录：%1</source>
         <translation>The flight log cannot be written; not logging this link: %1</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+20"/>
         <source>开始飞行记录：%1</source>
         <translation>Flight log started: %1</translation>
     </message>
@@ -3571,19 +3611,105 @@ Restore the defaults?</translation>
         <translation>Room on the disk again: flight logging goes on</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+30"/>
         <source>飞行记录超出保留上限，已删除最早的：%1</source>
         <translation>Flight logs over their limits: removed the oldest, %1</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>飞行记录无法删除：%1</source>
         <translation>A flight log cannot be removed: %1</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+33"/>
         <source>飞行记录结束：%1（%2 帧）</source>
         <translation>Flight log ended: %1 (%2 frames)</translation>
+    </message>
+    <message>
+        <location filename="../src/link/mavlink_bridge.cpp" line="+24"/>
+        <location filename="../src/pages/settings/settings_page.cpp" line="-111"/>
+        <source>MAVLink输出地址“%1”不是“IP地址:端口”</source>
+        <translation>The MAVLink output address &quot;%1&quot; is not &quot;IP address:port&quot;</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>MAVLink系统编号%1不在1到255之间</source>
+        <translation>The MAVLink system id %1 is not between 1 and 255</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>MAVLink输出无法打开UDP端口：%1</source>
+        <translation>MAVLink output cannot open a UDP port: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/protocol/mavlink_vehicle.cpp" line="+45"/>
+        <source>陀螺仪</source>
+        <translation>gyroscope</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>磁力计</source>
+        <translation>magnetometer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>气压计</source>
+        <translation>barometer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>加速度计</source>
+        <translation>accelerometer</translation>
+    </message>
+    <message>
+        <location line="+274"/>
+        <source>MAVLink：没有参数%1，未写入</source>
+        <translation>MAVLink: there is no parameter %1; nothing written</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>MAVLink：飞控没有回报全部PID，地面站只收到已回报的参数</source>
+        <translation>MAVLink: the board did not report all PID values; the ground station got only those reported</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>MAVLink：参数%1的值%2不是0到65535的整数，未写入</source>
+        <translation>MAVLink: %2 for parameter %1 is not a whole number from 0 to 65535; nothing written</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>MAVLink：飞控没有回报参数%1所在的PID帧，未写入</source>
+        <translation>MAVLink: the board did not report the PID frame holding %1; nothing written</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>MAVLink：地面站把参数%1从%2改为%3</source>
+        <translation>MAVLink: the ground station changes %1 from %2 to %3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MAVLink：参数%1现在无法写入（连接未打开或正在进行其他写入），仍为%2</source>
+        <translation>MAVLink: %1 cannot be written now (the link is closed or another write is under way); it is still %2</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>MAVLink：参数%1已写入飞控，值为%2</source>
+        <translation>MAVLink: %1 written to the board, now %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>MAVLink：飞控没有确认参数%1的写入，仍为%2</source>
+        <translation>MAVLink: the board did not confirm the write of %1; it is still %2</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>MAVLink：飞行器已解锁，不执行地面站请求的校准</source>
+        <translation>MAVLink: the craft is armed; the ground station's calibration is not carried out</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MAVLink：地面站请求%1校准，已发送给飞控</source>
+        <translation>MAVLink: the ground station asked for the %1 calibration; sent to the board</translation>
     </message>
 </context>
 </TS>

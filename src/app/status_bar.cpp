@@ -116,6 +116,12 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     recordState->setSizePolicy(keep);
     recordState->setVisible(false);
     h->addWidget(recordState);
+    // Shown only while the MAVLink output is switched on: a bar that does
+    // not use it keeps its room.
+    mavlinkState = new QLabel(this);
+    mavlinkState->setObjectName(QStringLiteral("lbl_mavlink_out"));
+    mavlinkState->setVisible(false);
+    h->addWidget(mavlinkState);
 
     auto* rh = new QHBoxLayout(replayBar);
     rh->setContentsMargins(0, 0, 0, 0);
@@ -182,6 +188,7 @@ StatusBar::StatusBar(Station& st, QWidget* parent) : QWidget(parent), station_(s
     connect(&st, &Station::refreshTick, this, &StatusBar::refreshTick);
     connect(&st, &Station::linkStateChanged, this, [this] { showLinkState(); });
     connect(&st, &Station::captureChanged, this, [this] { showCapture(); });
+    connect(&st, &Station::mavlinkOutChanged, this, [this] { showMavlinkOut(); });
     connect(&st, &Station::gpsStatusChanged, this, [this](const QString& t) { gps->setText(displayText(t)); });
 }
 
@@ -220,6 +227,19 @@ void StatusBar::showCapture() {
     recordButton->setText(on ? QCoreApplication::translate("orq", "停止录制") : QCoreApplication::translate("orq", "录制"));
     recordState->setVisible(on);
     if (on) setTextIfChanged(recordState, QCoreApplication::translate("orq", "录制中\n%1").arg(recordedSizeText(station_.captureBytes())));
+}
+
+void StatusBar::showMavlinkOut() {
+    const bool on = station_.mavlinkOutSettings().enabled;
+    mavlinkState->setVisible(on);
+    if (!on) return;
+    mavlinkState->setText(QStringLiteral("MAVLink\n") +
+                          (station_.mavlinkOutRunning()
+                               ? QCoreApplication::translate("orq", "地面站 %1").arg(station_.mavlinkGroundStations())
+                               : QCoreApplication::translate("orq", "等待连接")));
+    mavlinkState->setToolTip(QCoreApplication::translate("orq", "MAVLink输出已打开，发往%1；最近5秒听到%2个地面站")
+                                 .arg(station_.mavlinkOutSettings().target)
+                                 .arg(station_.mavlinkGroundStations()));
 }
 
 void StatusBar::showReplay() {

@@ -41,6 +41,7 @@ public:
     // Capture: the record button and, while it records, the file's size.
     QPushButton* recordButton = nullptr;
     QLabel* recordState = nullptr;
+    QLabel* mavlinkState = nullptr;  // the MAVLink output and the ground stations heard
     // Shown while a replay plays: pause, position, speed.
     QWidget* replayBar = nullptr;
     QPushButton* replayPause = nullptr;
@@ -61,6 +62,7 @@ private:
     void onRecordButton();
     void showCapture();
     void showReplay();
+    void showMavlinkOut();
 
     Station& station_;
 };

@@ -50,6 +50,7 @@ int runLogs(int argc, char** argv);
 #ifdef ORQ_WITH_LINK
 int runFlash(int argc, char** argv);
 int runPid(int argc, char** argv);
+int runMavlink(int argc, char** argv);
 #endif
 
 }  // namespace orq

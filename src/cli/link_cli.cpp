@@ -15,7 +15,7 @@
 
 namespace orq {
 
-std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* opt, std::string* error) {
+std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* opt, std::string* error, bool linkRequired) {
     std::vector<std::string> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
@@ -61,7 +61,7 @@ std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* op
             rest.push_back(a);
         }
     }
-    if (opt->port.empty()) *error = "--port DEVICE (or --tcp HOST:PORT, --udp HOST:PORT) is required";
+    if (opt->port.empty() && linkRequired) *error = "--port DEVICE (or --tcp HOST:PORT, --udp HOST:PORT) is required";
     return rest;
 }
 
@@ -85,6 +85,7 @@ LinkSession::LinkSession(const LinkOptions& opt) : opt_(opt) {
 }
 
 bool LinkSession::open(std::string* error) {
+    if (opt_.kind == "REPLAY") return openReplay(error);
     if (opt_.kind != "COM") return openNet(error);
     // Says why a port will not do before the link tries it: the system's
     // reason, or that it is no serial device at all.
@@ -109,6 +110,20 @@ bool LinkSession::open(std::string* error) {
     }
     if (!link->Link_OK) {
         *error = "cannot open " + opt_.port + ": " + link->openError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool LinkSession::openReplay(std::string* error) {
+    LinkSettings settings;
+    settings.kind = QStringLiteral("REPLAY");
+    settings.replayFile = QString::fromStdString(opt_.port);
+    settings.baud = QString::fromStdString(opt_.baud);  // the pace of a raw byte file
+    settings.replaySpeed = 0;                           // as it was recorded
+    QString why;
+    if (!link->open(settings, &why) || !link->Link_OK) {
+        *error = why.isEmpty() ? "cannot play " + opt_.port + ": " + link->openError().toStdString() : why.toStdString();
         return false;
     }
     return true;

@@ -16,8 +16,8 @@ namespace orq {
 constexpr long long kMaxBaud = 12000000;
 
 struct LinkOptions {
-    std::string kind = "COM";  // "COM", "TCP" or "UDP"
-    std::string port;          // the device, or for TCP and UDP the port
+    std::string kind = "COM";  // "COM", "TCP", "UDP" or "REPLAY"
+    std::string port;          // the device, for TCP and UDP the port, for a replay the file
     std::string host;
     std::string baud = "115200";
     int attemptMs = 1000;   // wait per acknowledged attempt
@@ -25,8 +25,10 @@ struct LinkOptions {
 };
 
 // Takes --port, --tcp HOST:PORT, --udp HOST:PORT, --baud and --attempt-ms
-// from argv; returns the arguments left over, or sets `error`.
-std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* opt, std::string* error);
+// from argv; returns the arguments left over, or sets `error` (also when no
+// link is named and one is required).
+std::vector<std::string> parseLinkOptions(int argc, char** argv, LinkOptions* opt, std::string* error,
+                                          bool linkRequired = true);
 
 // A Qt event loop, the receive path and an open serial link; log lines go
 // to stdout, one per line.
@@ -40,6 +42,7 @@ public:
 
 private:
     bool openNet(std::string* error);
+    bool openReplay(std::string* error);
     int argc_ = 1;
     char* argv_[2];
     std::unique_ptr<QCoreApplication> app_;

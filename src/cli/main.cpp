@@ -27,6 +27,7 @@ static void usage(FILE* to) {
         "  flash LINK [--frame-kind 0..4] [--frame-len N] [--require-verify] FILE\n"
         "  pid read LINK\n"
         "  pid write LINK FILE\n"
+        "  mavlink (LINK | FILE) [--to HOST:PORT] [--sysid N] [--seconds S]\n"
         "LINK: --port DEVICE [--baud N] | --tcp HOST:PORT | --udp HOST:PORT\n"
         "FILE for decode and csv: raw bytes or a capture file (.orqcap)\n"
 #endif
@@ -40,7 +41,7 @@ static void usage(FILE* to) {
 // this program, so decoding, CSV from a file and the simulator start at
 // once.
 static bool needsLink(const std::string& cmd, int argc, char** argv) {
-    if (cmd == "flash" || cmd == "pid") return true;
+    if (cmd == "flash" || cmd == "pid" || cmd == "mavlink") return true;
     if (cmd != "csv") return false;
     for (int i = 2; i < argc; ++i)
         if (orq::isLinkOption(argv[i])) return true;
@@ -93,6 +94,7 @@ static int run(int argc, char** argv) {
 #ifdef ORQ_WITH_LINK
     if (cmd == "flash") return orq::runFlash(argc - 2, argv + 2);
     if (cmd == "pid") return orq::runPid(argc - 2, argv + 2);
+    if (cmd == "mavlink") return orq::runMavlink(argc - 2, argv + 2);
 #endif
     if (cmd == "--version" || cmd == "-V") {
         std::printf("orq %s\n", ORQ_VERSION);

@@ -9,6 +9,37 @@
 
 namespace orq {
 
+bool runPidFrameWrite(LinkManager& link, int k, const PidValues& v, const std::atomic<bool>& stop, QString* reason) {
+    link.addLog(QCoreApplication::translate("orq", text::kPidSending) + QString::number(k) + QCoreApplication::translate("orq", text::kPidSendingEnd));
+    LinkManager::CheckFailure why = LinkManager::CheckFailure::None;
+    if (!link.LinkSendCheck(buildPidFrame(k, v), 5, &stop, &why)) {
+        if (reason) {
+            const QString frame = QStringLiteral("PID frame %1 (groups %2-%3) was not confirmed: ")
+                                      .arg(k)
+                                      .arg(3 * k - 2)
+                                      .arg(3 * k);
+            switch (why) {
+                case LinkManager::CheckFailure::NoReply:
+                    *reason = frame + QStringLiteral("no CHECK reply from the device within %1 ms, 5 attempts")
+                                          .arg(link.attemptWaitMs);
+                    break;
+                case LinkManager::CheckFailure::WrongChecksum:
+                    *reason = frame + QStringLiteral("the device received it damaged (checksum mismatch)");
+                    break;
+                case LinkManager::CheckFailure::Stopped:
+                    *reason = frame + QStringLiteral("stopped");
+                    break;
+                default:
+                    *reason = frame + QStringLiteral("it could not be sent (the link is closed)");
+                    break;
+            }
+        }
+        return false;
+    }
+    link.addLog(QCoreApplication::translate("orq", text::kPidSent) + QString::number(k) + QCoreApplication::translate("orq", text::kPidSentEnd));
+    return true;
+}
+
 bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields, const std::atomic<bool>& stop,
                  QString* reason) {
     for (int k = 1; k <= 6; ++k) {
@@ -24,33 +55,7 @@ bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields
             link.addLog(QCoreApplication::translate("orq", text::kPidUnchanged[k - 1]));
             continue;
         }
-        link.addLog(QCoreApplication::translate("orq", text::kPidSending) + QString::number(k) + QCoreApplication::translate("orq", text::kPidSendingEnd));
-        LinkManager::CheckFailure why = LinkManager::CheckFailure::None;
-        if (!link.LinkSendCheck(buildPidFrame(k, v), 5, &stop, &why)) {
-            if (reason) {
-                const QString frame = QStringLiteral("PID frame %1 (groups %2-%3) was not confirmed: ")
-                                          .arg(k)
-                                          .arg(3 * k - 2)
-                                          .arg(3 * k);
-                switch (why) {
-                    case LinkManager::CheckFailure::NoReply:
-                        *reason = frame + QStringLiteral("no CHECK reply from the device within %1 ms, 5 attempts")
-                                              .arg(link.attemptWaitMs);
-                        break;
-                    case LinkManager::CheckFailure::WrongChecksum:
-                        *reason = frame + QStringLiteral("the device received it damaged (checksum mismatch)");
-                        break;
-                    case LinkManager::CheckFailure::Stopped:
-                        *reason = frame + QStringLiteral("stopped");
-                        break;
-                    default:
-                        *reason = frame + QStringLiteral("it could not be sent (the link is closed)");
-                        break;
-                }
-            }
-            return false;
-        }
-        link.addLog(QCoreApplication::translate("orq", text::kPidSent) + QString::number(k) + QCoreApplication::translate("orq", text::kPidSentEnd));
+        if (!runPidFrameWrite(link, k, v, stop, reason)) return false;
     }
     return true;
 }

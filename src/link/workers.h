@@ -26,6 +26,9 @@ namespace orq {
 // names the frame and why it failed.
 bool runPidWrite(LinkManager& link, const std::function<PidValues()>& readFields, const std::atomic<bool>& stop,
                  QString* reason = nullptr);
+// PID frame k (1..6) alone, acknowledged, with the same attempts and log.
+bool runPidFrameWrite(LinkManager& link, int k, const PidValues& values, const std::atomic<bool>& stop,
+                      QString* reason = nullptr);
 
 struct UploadOptions {
     int frameKind = 3;        // item of the link-kind list, 0..4

@@ -72,6 +72,11 @@ inline constexpr SettingKey kFlightLog{"FLIGHTLOG", "Enable", SettingKind::Bool,
 inline constexpr SettingKey kFlightLogMaxMiB{"FLIGHTLOG", "MaxSizeMiB", SettingKind::Integer, "2048"};
 inline constexpr SettingKey kFlightLogMaxDays{"FLIGHTLOG", "MaxAgeDays", SettingKind::Integer, "0"};
 inline constexpr SettingKey kFlightLogFloorMiB{"FLIGHTLOG", "FloorMiB", SettingKind::Integer, "512"};
+// The MAVLink output: on or off, where its telemetry goes ("HOST:PORT") and
+// its system id.
+inline constexpr SettingKey kMavlinkOut{"MAVLINKOUT", "Enable", SettingKind::Bool, "0"};
+inline constexpr SettingKey kMavlinkOutTarget{"MAVLINKOUT", "Target", SettingKind::Text, "127.0.0.1:14550"};
+inline constexpr SettingKey kMavlinkOutSysId{"MAVLINKOUT", "SysId", SettingKind::Integer, "1"};
 // The EXCEL page: its file form (0 the station's own, 1 plain CSV with LF,
 // 2 with CR LF), the file the user chose (none: a fresh default name each
 // time), the ticked columns by name, the trigger and the timer's rate.

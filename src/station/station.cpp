@@ -52,6 +52,11 @@ Station::Station(QObject* parent)
     connect(&link_, &LinkManager::stateChanged, this, &Station::onLinkState);
     connect(&link_, &LinkManager::stateChanged, this, &Station::linkStateChanged);
     connect(&link_, &LinkManager::lostDevice, this, &Station::onDeviceLost);
+    // Queued: the link may close from inside the receive path, which the
+    // vehicle then must not leave.
+    connect(&link_, &LinkManager::stateChanged, this, &Station::applyMavlinkOut, Qt::QueuedConnection);
+    mavlinkOut_.linkBusy = [this] { return pidWorker_.running() || uploadWorker_.running(); };
+    connect(&mavlinkOut_, &MavlinkBridge::groundStationsChanged, this, &Station::mavlinkOutChanged);
     enumeratePorts = [] {
         std::vector<PortIdentity> out;
         for (const QSerialPortInfo& i : QSerialPortInfo::availablePorts()) out.push_back(identityOf(i));
@@ -76,6 +81,7 @@ Station::~Station() {
     if (tickStats_)
         std::fprintf(stderr, "status refresh: %lld ticks, longest gap %lld ms, %lld gaps over 75 ms\n", tickCount_,
                      tickMax_, tickLate_);
+    mavlinkOut_.stop();
     stopWorkers();
     stopCapture();
     flightLog_.endSession(true);
@@ -356,8 +362,37 @@ float Station::nudgeTrim(bool pitch, float step) {
     return trim;
 }
 
+void Station::setMavlinkOutSettings(const MavlinkOutSettings& s) {
+    const bool changed = s.target != mavlinkOutSettings_.target || s.sysid != mavlinkOutSettings_.sysid;
+    mavlinkOutSettings_ = s;
+    if (changed) mavlinkOut_.stop();
+    applyMavlinkOut();
+    emit mavlinkOutChanged();
+}
+
+void Station::applyMavlinkOut() {
+    const bool want = mavlinkOutSettings_.enabled && link_.Link_OK;
+    if (want == mavlinkOut_.running()) return;
+    if (want) {
+        QString error;
+        if (mavlinkOut_.start(mavlinkOutSettings_.target, mavlinkOutSettings_.sysid, &error))
+            AddLog(QCoreApplication::translate("orq", "MAVLink输出：飞控作为系统%1发往%2（本机UDP端口%3）")
+                       .arg(mavlinkOutSettings_.sysid)
+                       .arg(mavlinkOutSettings_.target)
+                       .arg(mavlinkOut_.localPort()));
+        else
+            AddLog(error);
+    } else {
+        mavlinkOut_.stop();
+    }
+    emit mavlinkOutChanged();
+}
+
 bool Station::startPidWrite(std::function<PidValues()> values) {
     if (!link_.Link_OK) return false;
+    // The user's own write comes first: a ground station's parameter write
+    // under way is stopped (and answered with the old value).
+    mavlinkOut_.stopWrite();
     // A confirmation left over from an earlier exchange says nothing of this one.
     rx_.ack.Event_GetCheck.reset();
     LinkManager& link = link_;
@@ -368,6 +403,7 @@ bool Station::startPidWrite(std::function<PidValues()> values) {
 bool Station::startUpload(std::shared_ptr<const FirmwareImage> image, const UploadOptions& opt,
                           std::function<void(int)> progress, std::function<void(UploadOutcome, Reason)> done) {
     if (!link_.Link_OK) return false;
+    mavlinkOut_.stopWrite();
     rx_.ack.Event_GetCheck.reset();
     LinkManager& link = link_;
     uploadWorker_.start([image = std::move(image), opt, progress = std::move(progress), done = std::move(done),

@@ -25,6 +25,7 @@
 #include "link_manager.h"
 #include "port_identity.h"
 #include "mavlink.h"
+#include "mavlink_bridge.h"
 #include "pid_table.h"
 #include "port_watcher.h"
 #include "receiver.h"
@@ -226,6 +227,15 @@ public:
     QString flightLogSession() const { return flightLog_.currentId(); }
     bool flightLogPaused() const { return flightLog_.paused(); }
 
+    // MAVLink output: while the switch is on and the link is open, the board
+    // is a MAVLink 2 vehicle over UDP. A target or system id the bridge
+    // refuses is said in the log and leaves it off.
+    void setMavlinkOutSettings(const MavlinkOutSettings& s);
+    const MavlinkOutSettings& mavlinkOutSettings() const { return mavlinkOutSettings_; }
+    bool mavlinkOutRunning() const { return mavlinkOut_.running(); }
+    int mavlinkGroundStations() const { return mavlinkOut_.groundStations(); }
+    quint16 mavlinkOutPort() const { return mavlinkOut_.localPort(); }
+
     // Reconnect: an adapter unplugged under an open link is opened again
     // when it comes back within 60 s, until the user presses the link
     // button. On by default.
@@ -259,6 +269,9 @@ signals:
     void captureChanged(bool on);
     void flightLogsChanged();
     void portsChanged();
+    // The MAVLink output started, stopped, or heard more or fewer ground
+    // stations.
+    void mavlinkOutChanged();
 
 private:
     friend struct test::StationInternals;
@@ -268,6 +281,7 @@ private:
     void tick();
 
     void onLinkState(bool open);
+    void applyMavlinkOut();
     void onDeviceLost();
     void tryReconnect();
 
@@ -290,6 +304,8 @@ private:
     QString capturePath_;
     bool captureOn_ = false;
     FlightLog flightLog_;
+    MavlinkOutSettings mavlinkOutSettings_;
+    MavlinkBridge mavlinkOut_{link_, rx_};
     bool autoReconnect_ = true, waiting_ = false;
     PortIdentity openedPort_, lostPort_;
     bool openedStable_ = false;  // the open port's name stays its own

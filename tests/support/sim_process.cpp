@@ -115,6 +115,15 @@ void SimProcess::kill() {
     }
 }
 
+int SimProcess::stop(int sig) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, sig);
+    int st = 0;
+    waitpid(pid_, &st, 0);
+    pid_ = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
 std::string SimProcess::stderrText() {
     char buf[4096];
     ssize_t n;

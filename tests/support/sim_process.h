@@ -33,6 +33,9 @@ public:
     // pipe, not sleeping) or `ms` to pass; returns everything it wrote.
     std::string waitForStderr(const std::string& text, int ms);
     void kill();
+    // Sends `sig` and waits for the process: its exit status, or -1 when a
+    // signal ended it.
+    int stop(int sig);
 
 private:
     void start(const std::vector<std::string>& all);

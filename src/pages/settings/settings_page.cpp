@@ -295,6 +295,23 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     connect(flightLogSwitch, &QAbstractButton::toggled, this, pushFlightLog);
     connect(flightLogMaxGiB, &QSpinBox::valueChanged, this, pushFlightLog);
     connect(flightLogDays, &QSpinBox::valueChanged, this, pushFlightLog);
+    mavlinkOutSwitch = sw(QCoreApplication::translate("orq", "MAVLink输出"), "sSlider_mavlink_out", 7, 0);
+    mavlinkOutSwitch->setToolTip(QCoreApplication::translate("orq", "连接打开时，把飞控作为MAVLink 2飞行器经UDP提供给地面站：遥测、PID参数和校准"));
+    auto* mavOut = new QHBoxLayout;
+    mavlinkOutTarget = new QLineEdit(QString::fromLatin1(mav::kDefaultTarget), host);
+    mavlinkOutTarget->setObjectName(QStringLiteral("edt_mavlink_out_target"));
+    mavlinkOutTarget->setToolTip(QCoreApplication::translate("orq", "地面站监听的地址和端口（IP地址:端口）"));
+    mavlinkOutSysId = new QSpinBox(host);
+    mavlinkOutSysId->setObjectName(QStringLiteral("spe_mavlink_out_sysid"));
+    mavlinkOutSysId->setRange(1, 255);
+    mavlinkOutSysId->setValue(mav::kDefaultSysId);
+    mavlinkOutSysId->setPrefix(QCoreApplication::translate("orq", "系统 "));
+    mavOut->addWidget(mavlinkOutTarget, 1);
+    mavOut->addWidget(mavlinkOutSysId);
+    hostL->addLayout(mavOut, 7, 2, 1, 2);
+    connect(mavlinkOutSwitch, &QAbstractButton::toggled, this, [this] { pushMavlinkOut(); });
+    connect(mavlinkOutTarget, &QLineEdit::editingFinished, this, [this] { pushMavlinkOut(); });
+    connect(mavlinkOutSysId, &QSpinBox::valueChanged, this, [this] { pushMavlinkOut(); });
     // Each language is named in itself, so that a user who cannot read the
     // current one still finds their own.
     auto* languageRow = new QHBoxLayout;
@@ -386,6 +403,13 @@ void ProgramSettingsPage::readSettings() {
         flightLogDays->setValue(static_cast<int>(f.maxAgeDays));
         station().setFlightLogSettings(f);
     }
+    {
+        const QSignalBlocker b1(mavlinkOutSwitch), b2(mavlinkOutTarget), b3(mavlinkOutSysId);
+        mavlinkOutSwitch->setChecked(readSettingBool(ini, kMavlinkOut));
+        mavlinkOutTarget->setText(QString::fromStdString(readSettingText(ini, kMavlinkOutTarget)));
+        mavlinkOutSysId->setValue(std::clamp(readSettingInteger(ini, kMavlinkOutSysId), 1, 255));
+        pushMavlinkOut();
+    }
     const int language = languageBox->findData(QString::fromStdString(readSettingText(ini, kLanguage)));
     languageBox->setCurrentIndex(language >= 0 ? language : 0);
     // The switches move; what they stand for does not start.
@@ -420,7 +444,27 @@ void ProgramSettingsPage::writeSettings() {
     writeSetting(ini, kFlightLogMaxMiB, static_cast<int32_t>(std::min<uint64_t>(f.maxBytes >> 20, INT32_MAX)));
     writeSetting(ini, kFlightLogMaxDays, static_cast<int32_t>(f.maxAgeDays));
     writeSetting(ini, kFlightLogFloorMiB, static_cast<int32_t>(std::min<uint64_t>(f.floorBytes >> 20, INT32_MAX)));
+    const MavlinkOutSettings& m = station().mavlinkOutSettings();
+    writeSettingBool(ini, kMavlinkOut, m.enabled);
+    writeSettingText(ini, kMavlinkOutTarget, m.target.toStdString());
+    writeSetting(ini, kMavlinkOutSysId, m.sysid);
     station().saveSettingsFile(ini, QString::fromLatin1(kFile));
+}
+
+void ProgramSettingsPage::pushMavlinkOut() {
+    MavlinkOutSettings m;
+    m.enabled = mavlinkOutSwitch->isChecked();
+    m.target = mavlinkOutTarget->text().trimmed();
+    m.sysid = mavlinkOutSysId->value();
+    // An address that is none is said at once, and the switch says off.
+    MavPeer peer;
+    if (m.enabled && !parseMavPeer(m.target.toStdString(), &peer)) {
+        station().AddLog(QCoreApplication::translate("orq", "MAVLink输出地址“%1”不是“IP地址:端口”").arg(m.target));
+        const QSignalBlocker quiet(mavlinkOutSwitch);
+        mavlinkOutSwitch->setChecked(false);
+        m.enabled = false;
+    }
+    station().setMavlinkOutSettings(m);
 }
 
 QString ProgramSettingsPage::linkKindText() const {

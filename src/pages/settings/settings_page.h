@@ -59,6 +59,9 @@ public:
     QComboBox* replaySpeed = nullptr;
     SwitchButton* reconnectSwitch = nullptr;
     SwitchButton* flightLogSwitch = nullptr;  // "自动记录飞行"
+    SwitchButton* mavlinkOutSwitch = nullptr;  // "MAVLink输出"
+    QLineEdit* mavlinkOutTarget = nullptr;
+    QSpinBox* mavlinkOutSysId = nullptr;
     QSpinBox* flightLogMaxGiB = nullptr;
     QSpinBox* flightLogDays = nullptr;        // 0: no age limit
     QComboBox* languageBox = nullptr;  // "auto", "zh", "en"
@@ -81,6 +84,7 @@ private:
     QWidget* buildHostGroup();
     QWidget* buildDeviceInfo();
     void pushLinkSettings();
+    void pushMavlinkOut();
     void pullLinkSettings();
     void showVersion();
 
