@@ -64,7 +64,7 @@ int runMavlink(int argc, char** argv) {
     if (!err.empty()) return usage(err);
     if (lo.port.empty()) {
         if (rest.size() != 1 || (rest[0].size() > 1 && rest[0][0] == '-'))
-            return usage(rest.empty() ? "a link (--port, --tcp, --udp) or a FILE is needed" : "unexpected " + rest[0]);
+            return usage(rest.empty() ? "name a link (--port, --tcp, --udp) or a FILE" : "unexpected " + rest[0]);
         lo.kind = "REPLAY";
         lo.port = rest[0];
     } else if (!rest.empty()) {

@@ -99,11 +99,17 @@ void MavlinkBridge::readDatagrams() {
         vehicle_->onDatagram(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
                              MavPeer{QHostAddress(v4).toString().toStdString(), static_cast<uint16_t>(d.senderPort())});
     }
+    countHeard();
 }
 
 void MavlinkBridge::tick() {
     if (!vehicle_) return;
     vehicle_->tick();
+    countHeard();
+}
+
+void MavlinkBridge::countHeard() {
+    if (!vehicle_) return;
     const int n = vehicle_->groundStations();
     if (n != heard_) {
         heard_ = n;

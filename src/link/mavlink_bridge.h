@@ -59,6 +59,7 @@ signals:
 private:
     void readDatagrams();
     void tick();
+    void countHeard();
 
     LinkManager& link_;
     Receiver& rx_;

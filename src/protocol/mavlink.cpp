@@ -49,7 +49,7 @@ uint16_t mavCrc(const uint8_t* data, size_t len, uint16_t crc) {
 std::vector<uint8_t> mavlinkFrame(int version, uint8_t seq, uint8_t sysid, uint8_t compid, const MavMessageInfo& msg,
                                   const uint8_t* payload, size_t size, const uint8_t* signature) {
     uint8_t full[255] = {};
-    std::memcpy(full, payload, std::min<size_t>(size, msg.fullLength()));
+    if (size) std::memcpy(full, payload, std::min<size_t>(size, msg.fullLength()));
     std::vector<uint8_t> f;
     uint8_t len = version == 2 ? msg.fullLength() : msg.length;
     if (version == 2) {

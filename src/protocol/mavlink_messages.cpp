@@ -57,13 +57,13 @@ MavField ext(const char* name, MavType t, uint8_t count = 0) { return MavField{n
 std::vector<MavField> numbered(const char* pattern, int from, int to, MavType t, bool extension = false) {
     // Names such as servo1_raw .. servo8_raw; the strings live as long as
     // the table (a deque never moves what it holds).
-    static std::deque<std::string>* names = new std::deque<std::string>;
+    static std::deque<std::string> names;
     std::vector<MavField> out;
     for (int i = from; i <= to; ++i) {
         char buf[32];
         std::snprintf(buf, sizeof buf, pattern, i);
-        names->push_back(buf);
-        out.push_back(MavField{names->back().c_str(), t, 0, extension});
+        names.push_back(buf);
+        out.push_back(MavField{names.back().c_str(), t, 0, extension});
     }
     return out;
 }
@@ -74,13 +74,13 @@ std::vector<MavField> join(std::initializer_list<std::vector<MavField>> parts) {
     return out;
 }
 
-std::vector<const MavSchema*> buildTable() {
+std::vector<MavSchema> buildTable() {
     using F = std::vector<MavField>;
-    auto* t = new std::vector<const MavSchema*>{
-        new MavSchema(mav_id::HEARTBEAT, "HEARTBEAT",
+    std::vector<MavSchema> t{
+        MavSchema(mav_id::HEARTBEAT, "HEARTBEAT",
                       {{"type", U8}, {"autopilot", U8}, {"base_mode", U8}, {"custom_mode", U32},
                        {"system_status", U8}, {"mavlink_version", U8}}),
-        new MavSchema(mav_id::SYS_STATUS, "SYS_STATUS",
+        MavSchema(mav_id::SYS_STATUS, "SYS_STATUS",
                       {{"onboard_control_sensors_present", U32}, {"onboard_control_sensors_enabled", U32},
                        {"onboard_control_sensors_health", U32}, {"load", U16}, {"voltage_battery", U16},
                        {"current_battery", I16}, {"battery_remaining", I8}, {"drop_rate_comm", U16},
@@ -88,56 +88,56 @@ std::vector<const MavSchema*> buildTable() {
                        {"errors_count4", U16}, ext("onboard_control_sensors_present_extended", U32),
                        ext("onboard_control_sensors_enabled_extended", U32),
                        ext("onboard_control_sensors_health_extended", U32)}),
-        new MavSchema(mav_id::PARAM_REQUEST_READ, "PARAM_REQUEST_READ",
+        MavSchema(mav_id::PARAM_REQUEST_READ, "PARAM_REQUEST_READ",
                       {{"target_system", U8}, {"target_component", U8}, {"param_id", Char, 16}, {"param_index", I16}}),
-        new MavSchema(mav_id::PARAM_REQUEST_LIST, "PARAM_REQUEST_LIST", {{"target_system", U8}, {"target_component", U8}}),
-        new MavSchema(mav_id::PARAM_VALUE, "PARAM_VALUE",
+        MavSchema(mav_id::PARAM_REQUEST_LIST, "PARAM_REQUEST_LIST", {{"target_system", U8}, {"target_component", U8}}),
+        MavSchema(mav_id::PARAM_VALUE, "PARAM_VALUE",
                       {{"param_id", Char, 16}, {"param_value", F32}, {"param_type", U8}, {"param_count", U16},
                        {"param_index", U16}}),
-        new MavSchema(mav_id::PARAM_SET, "PARAM_SET",
+        MavSchema(mav_id::PARAM_SET, "PARAM_SET",
                       {{"target_system", U8}, {"target_component", U8}, {"param_id", Char, 16}, {"param_value", F32},
                        {"param_type", U8}}),
-        new MavSchema(mav_id::GPS_RAW_INT, "GPS_RAW_INT",
+        MavSchema(mav_id::GPS_RAW_INT, "GPS_RAW_INT",
                       {{"time_usec", U64}, {"fix_type", U8}, {"lat", I32}, {"lon", I32}, {"alt", I32}, {"eph", U16},
                        {"epv", U16}, {"vel", U16}, {"cog", U16}, {"satellites_visible", U8}, ext("alt_ellipsoid", I32),
                        ext("h_acc", U32), ext("v_acc", U32), ext("vel_acc", U32), ext("hdg_acc", U32), ext("yaw", U16)}),
-        new MavSchema(mav_id::RAW_IMU, "RAW_IMU",
+        MavSchema(mav_id::RAW_IMU, "RAW_IMU",
                       {{"time_usec", U64}, {"xacc", I16}, {"yacc", I16}, {"zacc", I16}, {"xgyro", I16}, {"ygyro", I16},
                        {"zgyro", I16}, {"xmag", I16}, {"ymag", I16}, {"zmag", I16}, ext("id", U8),
                        ext("temperature", I16)}),
-        new MavSchema(mav_id::ATTITUDE, "ATTITUDE",
+        MavSchema(mav_id::ATTITUDE, "ATTITUDE",
                       {{"time_boot_ms", U32}, {"roll", F32}, {"pitch", F32}, {"yaw", F32}, {"rollspeed", F32},
                        {"pitchspeed", F32}, {"yawspeed", F32}}),
-        new MavSchema(mav_id::GLOBAL_POSITION_INT, "GLOBAL_POSITION_INT",
+        MavSchema(mav_id::GLOBAL_POSITION_INT, "GLOBAL_POSITION_INT",
                       {{"time_boot_ms", U32}, {"lat", I32}, {"lon", I32}, {"alt", I32}, {"relative_alt", I32},
                        {"vx", I16}, {"vy", I16}, {"vz", I16}, {"hdg", U16}}),
-        new MavSchema(mav_id::SERVO_OUTPUT_RAW, "SERVO_OUTPUT_RAW",
+        MavSchema(mav_id::SERVO_OUTPUT_RAW, "SERVO_OUTPUT_RAW",
                       join({F{{"time_usec", U32}, {"port", U8}}, numbered("servo%d_raw", 1, 8, U16),
                             numbered("servo%d_raw", 9, 16, U16, true)})),
-        new MavSchema(mav_id::MISSION_REQUEST_LIST, "MISSION_REQUEST_LIST",
+        MavSchema(mav_id::MISSION_REQUEST_LIST, "MISSION_REQUEST_LIST",
                       {{"target_system", U8}, {"target_component", U8}, ext("mission_type", U8)}),
-        new MavSchema(mav_id::MISSION_COUNT, "MISSION_COUNT",
+        MavSchema(mav_id::MISSION_COUNT, "MISSION_COUNT",
                       {{"target_system", U8}, {"target_component", U8}, {"count", U16}, ext("mission_type", U8),
                        ext("opaque_id", U32)}),
-        new MavSchema(mav_id::RC_CHANNELS, "RC_CHANNELS",
+        MavSchema(mav_id::RC_CHANNELS, "RC_CHANNELS",
                       join({F{{"time_boot_ms", U32}, {"chancount", U8}}, numbered("chan%d_raw", 1, 18, U16),
                             F{{"rssi", U8}}})),
-        new MavSchema(mav_id::VFR_HUD, "VFR_HUD",
+        MavSchema(mav_id::VFR_HUD, "VFR_HUD",
                       {{"airspeed", F32}, {"groundspeed", F32}, {"heading", I16}, {"throttle", U16}, {"alt", F32},
                        {"climb", F32}}),
-        new MavSchema(mav_id::COMMAND_LONG, "COMMAND_LONG",
+        MavSchema(mav_id::COMMAND_LONG, "COMMAND_LONG",
                       join({F{{"target_system", U8}, {"target_component", U8}, {"command", U16}, {"confirmation", U8}},
                             numbered("param%d", 1, 7, F32)})),
-        new MavSchema(mav_id::COMMAND_ACK, "COMMAND_ACK",
+        MavSchema(mav_id::COMMAND_ACK, "COMMAND_ACK",
                       {{"command", U16}, {"result", U8}, ext("progress", U8), ext("result_param2", I32),
                        ext("target_system", U8), ext("target_component", U8)}),
-        new MavSchema(mav_id::AUTOPILOT_VERSION, "AUTOPILOT_VERSION",
+        MavSchema(mav_id::AUTOPILOT_VERSION, "AUTOPILOT_VERSION",
                       {{"capabilities", U64}, {"flight_sw_version", U32}, {"middleware_sw_version", U32},
                        {"os_sw_version", U32}, {"board_version", U32}, {"flight_custom_version", U8, 8},
                        {"middleware_custom_version", U8, 8}, {"os_custom_version", U8, 8}, {"vendor_id", U16},
                        {"product_id", U16}, {"uid", U64}, ext("uid2", U8, 18)}),
     };
-    return *t;
+    return t;
 }
 
 }  // namespace
@@ -193,7 +193,12 @@ const MavSchema::Placed* MavSchema::find(const char* field) const {
 }
 
 const std::vector<const MavSchema*>& mavVehicleSchemas() {
-    static const std::vector<const MavSchema*> table = buildTable();
+    static const std::vector<MavSchema> schemas = buildTable();
+    static const std::vector<const MavSchema*> table = [] {
+        std::vector<const MavSchema*> t;
+        for (const MavSchema& s : schemas) t.push_back(&s);
+        return t;
+    }();
     return table;
 }
 

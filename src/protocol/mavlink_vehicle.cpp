@@ -20,6 +20,9 @@ constexpr double kMaxRateHz = 50;
 // milliseconds early after a late one still goes out.
 constexpr double kBurst = 1.25;
 constexpr uint16_t kUnknownU16 = 65535;
+// However many senders or requests a flood brings, what is kept for them
+// stays small: the oldest give way.
+constexpr size_t kMaxKept = 256;
 
 enum Telemetry { kAttitude, kHud, kImu, kRc, kServo, kSys, kGps, kPosition };
 
@@ -288,6 +291,9 @@ void MavlinkVehicle::onDatagram(const uint8_t* data, size_t len, const MavPeer& 
     }
     const double now = clock_();
     heard_[from] = now;
+    if (heard_.size() > kMaxKept)
+        heard_.erase(std::min_element(heard_.begin(), heard_.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; }));
     for (const MavReceived& r : d.messages) {
         ++taken_;
         const MavMessage& m = r.message;
@@ -297,7 +303,7 @@ void MavlinkVehicle::onDatagram(const uint8_t* data, size_t len, const MavPeer& 
                 if (pid_.reportCount() == 6) {
                     for (int i = 0; i < mav::kParamCount; ++i) sendParam(i, from);
                 } else {
-                    waiting_.push_back({from, -1, now + reportWait});
+                    wait(from, -1);
                     requestPid();
                 }
                 break;
@@ -309,7 +315,7 @@ void MavlinkVehicle::onDatagram(const uint8_t* data, size_t len, const MavPeer& 
                 if (known(index)) {
                     sendParam(index, from);
                 } else {
-                    waiting_.push_back({from, index, now + reportWait});
+                    wait(from, index);
                     requestPid();
                 }
                 break;
@@ -360,6 +366,11 @@ void MavlinkVehicle::sendParam(int index, const MavPeer& to) {
     send(m, to);
 }
 
+void MavlinkVehicle::wait(const MavPeer& peer, int index) {
+    if (waiting_.size() >= kMaxKept) waiting_.erase(waiting_.begin());
+    waiting_.push_back({peer, index, clock_() + reportWait});
+}
+
 void MavlinkVehicle::requestPid() {
     // Asked again after a second if the reports have not come; never more
     // often, however many requests wait.
@@ -408,6 +419,7 @@ void MavlinkVehicle::setParam(const MavPeer& to, int index, double v) {
     }
     // One write at a time, in the order the ground station asked: a
     // parameter file loaded at once becomes a queue of writes.
+    if (sets_.size() >= kMaxKept) sets_.pop_front();
     sets_.push_back({to, index, static_cast<int32_t>(v), clock_() + reportWait});
     pumpSets();
 }
@@ -512,7 +524,7 @@ void MavlinkVehicle::command(const MavReceived& r, const MavPeer& from) {
     if (versionKnown_) {
         sendVersion(from);
     } else {
-        waiting_.push_back({from, -2, clock_() + reportWait});
+        wait(from, -2);
         board_.send(buildCmd2(cmd2::READ_VERSION));
     }
 }

@@ -118,6 +118,7 @@ private:
     bool known(int index) const { return pid_.reported[index / 9]; }
     int32_t value(int index) const { return pid_.values[static_cast<size_t>(index / 3)][static_cast<size_t>(index % 3)]; }
     void sendParam(int index, const MavPeer& to);
+    void wait(const MavPeer& peer, int index);
     void requestPid();
     void answerWaiting(bool expired);
     void setParam(const MavPeer& to, int index, double value);

@@ -365,17 +365,20 @@ float Station::nudgeTrim(bool pitch, float step) {
 void Station::setMavlinkOutSettings(const MavlinkOutSettings& s) {
     const bool changed = s.target != mavlinkOutSettings_.target || s.sysid != mavlinkOutSettings_.sysid;
     mavlinkOutSettings_ = s;
+    mavlinkOutRefused_ = false;
     if (changed) mavlinkOut_.stop();
     applyMavlinkOut();
     emit mavlinkOutChanged();
 }
 
 void Station::applyMavlinkOut() {
-    const bool want = mavlinkOutSettings_.enabled && link_.Link_OK;
+    // Settings the bridge refused are said once, not at every link change.
+    const bool want = mavlinkOutSettings_.enabled && link_.Link_OK && !mavlinkOutRefused_;
     if (want == mavlinkOut_.running()) return;
     if (want) {
         QString error;
-        if (mavlinkOut_.start(mavlinkOutSettings_.target, mavlinkOutSettings_.sysid, &error))
+        mavlinkOutRefused_ = !mavlinkOut_.start(mavlinkOutSettings_.target, mavlinkOutSettings_.sysid, &error);
+        if (!mavlinkOutRefused_)
             AddLog(QCoreApplication::translate("orq", "MAVLink输出：飞控作为系统%1发往%2（本机UDP端口%3）")
                        .arg(mavlinkOutSettings_.sysid)
                        .arg(mavlinkOutSettings_.target)

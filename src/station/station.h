@@ -305,6 +305,7 @@ private:
     bool captureOn_ = false;
     FlightLog flightLog_;
     MavlinkOutSettings mavlinkOutSettings_;
+    bool mavlinkOutRefused_ = false;
     MavlinkBridge mavlinkOut_{link_, rx_};
     bool autoReconnect_ = true, waiting_ = false;
     PortIdentity openedPort_, lostPort_;

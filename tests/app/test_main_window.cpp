@@ -83,7 +83,7 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndWritesThemAtClose) {
               "Port=0\r\n[UDP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\nIP_4=255\r\nPort=0\r\n[Data_Check]\r\n"
               "Enable=1\r\n[MAVLINK]\r\nEnable=0\r\n[3D]\r\nModel=0\r\n[REPLAY]\r\nFile=\r\nSpeed=0\r\n[RECONNECT]\r\n"
               "Enable=1\r\n[LANGUAGE]\r\nLanguage=auto\r\n[FLIGHTLOG]\r\nEnable=1\r\nMaxSizeMiB=2048\r\nMaxAgeDays=0\r\n"
-              "FloorMiB=512\r\n");
+              "FloorMiB=512\r\n[MAVLINKOUT]\r\nEnable=0\r\nTarget=127.0.0.1:14550\r\nSysId=1\r\n");
 }
 
 TEST(MainWindow, ChangedSettingsSurviveARestart) {
@@ -107,6 +107,24 @@ TEST(MainWindow, ChangedSettingsSurviveARestart) {
     EXPECT_FALSE(rx(*s.station).sw.sumCheck);
     EXPECT_EQ(s.settings().modelChoice->checkedId(), 1);
     EXPECT_EQ(s.station->model3d(), 1);
+
+    // The MAVLink output: its address and system id, and the switch, which
+    // the status bar shows waiting for a link.
+    auto* status = s.w->findChild<QLabel*>(QStringLiteral("lbl_mavlink_out"));
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->isVisible());
+    s.settings().mavlinkOutTarget->setText(QStringLiteral("127.0.0.1:14999"));
+    s.settings().mavlinkOutSysId->setValue(9);
+    QTest::mouseClick(s.settings().mavlinkOutSwitch, Qt::LeftButton);
+    EXPECT_TRUE(s.station->mavlinkOutSettings().enabled);
+    EXPECT_EQ(s.station->mavlinkOutSettings().target, "127.0.0.1:14999");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(status->text().contains("MAVLink")) << status->text().toStdString();
+    s.restart();
+    EXPECT_TRUE(s.settings().mavlinkOutSwitch->isChecked());
+    EXPECT_EQ(s.settings().mavlinkOutTarget->text(), "127.0.0.1:14999");
+    EXPECT_EQ(s.settings().mavlinkOutSysId->value(), 9);
+    EXPECT_EQ(s.station->mavlinkOutSettings().sysid, 9);
 
     // A rate typed by hand is not kept; an index outside the list selects nothing.
     s.settings().baudBox->setEditText("57600");

@@ -250,7 +250,7 @@ TEST(MavlinkCli, BadUsageAndLinksThatCannotOpenAreSaid) {
         int status;
         std::string said;
     };
-    for (const Case& c : {Case{"mavlink", 2, "a link (--port, --tcp, --udp) or a FILE is needed"},
+    for (const Case& c : {Case{"mavlink", 2, "name a link (--port, --tcp, --udp) or a FILE"},
                           Case{"mavlink --port /dev/null --to nowhere", 2, "--to needs HOST:PORT"},
                           Case{"mavlink --port /dev/null --to 10.0.0.1", 2, "--to needs HOST:PORT"},
                           Case{"mavlink --port /dev/null --sysid 256", 2, "--sysid needs a system id from 1 to 255"},

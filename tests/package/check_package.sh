@@ -76,7 +76,7 @@ grep -q '"frames":1728,"bad_bytes":0,"sum_errors":0' "$work/decode.txt" ||
 # Shell completion of the installed tool.
 words=$(bash -c "source '$R/usr/share/bash-completion/completions/orq'; COMP_WORDS=(orq de); COMP_CWORD=1; _orq; echo \"\${COMPREPLY[*]}\"")
 [ "$words" = "decode" ] || fail "completion of 'orq de': '$words'"
-for c in decode csv sim tune logs flash pid; do
+for c in decode csv sim tune logs flash pid mavlink; do
   opts=$(bash -c "source '$R/usr/share/bash-completion/completions/orq'; COMP_WORDS=(orq $c x --); COMP_CWORD=3; _orq; echo \"\${COMPREPLY[*]}\"")
   for o in $("$R/usr/bin/orq" $c --help | grep -o -- '--[a-z0-9-]*' | sort -u); do
     grep -qw -- "$o" <<<"$opts" || fail "completion of 'orq $c' lacks $o"
