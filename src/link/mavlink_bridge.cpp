@@ -60,8 +60,14 @@ bool MavlinkBridge::start(const QString& target, int sysid, QString* error) {
     vehicle_ = std::make_unique<MavlinkVehicle>(
         rx_.rec, std::move(board),
         [this](const std::vector<uint8_t>& d, const MavPeer& p) {
-            socket_.writeDatagram(reinterpret_cast<const char*>(d.data()), static_cast<qint64>(d.size()),
-                                  QHostAddress(QString::fromStdString(p.host)), p.port);
+            // Nearly every datagram goes to the same place: its address is
+            // not parsed again for each.
+            if (p.host != addressText_) {
+                addressText_ = p.host;
+                address_ = QHostAddress(QString::fromStdString(p.host));
+            }
+            socket_.writeDatagram(reinterpret_cast<const char*>(d.data()), static_cast<qint64>(d.size()), address_,
+                                  p.port);
         },
         clock);
     vehicle_->setIdentity(static_cast<uint8_t>(sysid));
@@ -77,15 +83,16 @@ void MavlinkBridge::stop() {
     if (!vehicle_) return;
     timer_.stop();
     rx_.unsubscribe(vehicle_.get());
-    ++generation_;
-    // A write under way is stopped between attempts; its answer is dropped.
-    writer_.stopAndWait([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     vehicle_.reset();
     socket_.close();
+    ++generation_;
     if (heard_ != 0) {
         heard_ = 0;
         emit groundStationsChanged(0);
     }
+    // A write under way is stopped between attempts and its answer dropped.
+    // Last: the events served meanwhile may start the bridge again.
+    writer_.stopAndWait([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 }
 
 void MavlinkBridge::readDatagrams() {

@@ -67,6 +67,8 @@ private:
     QTimer timer_;
     Worker writer_;
     std::unique_ptr<MavlinkVehicle> vehicle_;
+    std::string addressText_;
+    QHostAddress address_;
     // Answers of a write that end after the vehicle they belong to are
     // dropped.
     quint64 generation_ = 0;

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "capture.h"
@@ -61,6 +62,7 @@ Bytes report(uint8_t code, const std::vector<uint8_t>& p) { return buildReportFr
 TEST(MavlinkCli, ACapturePlaysAsAVehicleWhoseMessagesCarryItsValues) {
     // Ten rounds of reports 50 ms apart, every value different each round.
     const std::string path = tempPath("flight.orqcap");
+    std::remove(path.c_str());  // a capture is never written over
     {
         CaptureWriter w;
         std::string err;
