@@ -4,21 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "byte_order.h"
+
 namespace orq {
-
-namespace {
-
-void putLe(uint8_t* p, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t getLe(const uint8_t* p, int bytes) {
-    uint64_t v = 0;
-    for (int i = bytes; i-- > 0;) v = v << 8 | p[i];
-    return v;
-}
-
-}  // namespace
 
 bool isCapture(const uint8_t* data, size_t len) { return len >= 6 && std::memcmp(data, kCaptureMagic, 6) == 0; }
 

@@ -1,5 +1,7 @@
 #include "mavlink_messages.h"
 
+#include "byte_order.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,16 +39,6 @@ T clampTo(double v) {
     if (v <= lo) return std::numeric_limits<T>::lowest();
     if (v >= hi) return std::numeric_limits<T>::max();
     return static_cast<T>(std::llround(v));
-}
-
-void putLe(uint8_t* p, uint64_t v, size_t n) {
-    for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t getLe(const uint8_t* p, size_t n) {
-    uint64_t v = 0;
-    for (size_t i = n; i-- > 0;) v = v << 8 | p[i];
-    return v;
 }
 
 constexpr MavType U8 = MavType::U8, I8 = MavType::I8, U16 = MavType::U16, I16 = MavType::I16, U32 = MavType::U32,

@@ -22,18 +22,6 @@ using namespace orq::test;
 
 namespace {
 
-LinkSettings comSettings(const std::string& path) {
-    LinkSettings s;
-    s.port = QString::fromStdString(path);
-    return s;
-}
-
-bool openCom(Station& st, const std::string& path) {
-    st.setLinkSettings(comSettings(path));
-    QString err;
-    return st.toggleLink(&err) && link(st).Link_OK;
-}
-
 int countLines(const QStringList& lines, const char* part) {
     int n = 0;
     for (const QString& l : lines) n += l.contains(QString::fromUtf8(part)) ? 1 : 0;

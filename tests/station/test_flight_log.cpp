@@ -20,14 +20,6 @@ using namespace orq::test;
 
 namespace {
 
-bool openCom(Station& st, const std::string& path) {
-    LinkSettings s;
-    s.port = QString::fromStdString(path);
-    st.setLinkSettings(s);
-    QString err;
-    return st.toggleLink(&err) && link(st).Link_OK;
-}
-
 void closeLink(Station& st) {
     QString err;
     if (link(st).Link_OK) st.toggleLink(&err);

@@ -19,14 +19,6 @@ using namespace orq::test;
 
 namespace {
 
-bool openCom(Station& st, const std::string& path) {
-    LinkSettings s;
-    s.port = QString::fromStdString(path);
-    st.setLinkSettings(s);
-    QString err;
-    return st.toggleLink(&err) && link(st).Link_OK;
-}
-
 void pump() { QCoreApplication::processEvents(); }
 
 // The roll of every attitude report the station decoded, in order.

@@ -14,18 +14,6 @@ using namespace orq::test;
 
 namespace {
 
-LinkSettings comSettings(const std::string& path) {
-    LinkSettings s;
-    s.port = QString::fromStdString(path);
-    return s;
-}
-
-bool openCom(Station& st, const std::string& path) {
-    st.setLinkSettings(comSettings(path));
-    QString err;
-    return st.toggleLink(&err) && link(st).Link_OK;
-}
-
 PortIdentity usbPort(const std::string& path, const char* serial) {
     PortIdentity p;
     p.path = QString::fromStdString(path);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "fake_hid_port.h"
 #include "station.h"
@@ -31,6 +32,20 @@ inline bool waitFor(int ms, const std::function<bool()>& done) {
 inline bool waitTicks(const Station& station, int n) {
     const qint64 until = station.refreshTicks() + n;
     return waitFor(n * Station::kRefreshMs * 4 + 2000, [&] { return station.refreshTicks() >= until; });
+}
+
+// The link settings of a serial device (a simulator's pseudo-terminal).
+inline LinkSettings comSettings(const std::string& path) {
+    LinkSettings s;
+    s.port = QString::fromStdString(path);
+    return s;
+}
+
+// Opens the station's link on that serial device; whether it is open.
+inline bool openCom(Station& st, const std::string& path) {
+    st.setLinkSettings(comSettings(path));
+    QString err;
+    return st.toggleLink(&err) && link(st).Link_OK;
 }
 
 // Opens the station's link on an in-memory HID device and returns it.
