@@ -90,6 +90,8 @@ MavlinkVehicle::MavlinkVehicle(const FlightRecord& rec, Board board, Sender send
     : rec_(rec), board_(std::move(board)), out_(std::move(send)), clock_(std::move(clock)), start_(clock_()) {
     parseMavPeer(mav::kDefaultTarget, &target_);
     for (double& c : credit_) c = kBurst;
+    // A version the board reported before the vehicle began is known too.
+    versionKnown_ = rec_.VER_SOFTWARE > 0 || rec_.VER_HARDWARE > 0;
 }
 
 void MavlinkVehicle::setIdentity(uint8_t sysid, uint8_t compid) {
