@@ -199,16 +199,17 @@ TEST(MavlinkCli, AGroundStationReadsAndChangesThePidAndStartsACalibrationOnTheBo
     EXPECT_EQ(gcs.of(mav_id::COMMAND_ACK)[0].message.get("result"), mav::Accepted);
     EXPECT_TRUE(has(sim.waitForStderr("calibration: gyroscope", 5000), "calibration: gyroscope"));
 
-    // A damaged datagram is never answered; the next good one is.
+    // A damaged list request is never answered; the read after it is. The
+    // vehicle takes datagrams in order, so a list answered by mistake would
+    // have come whole before the read's PID18_D, which is also its last.
     const size_t answered = gcs.count(mav_id::PARAM_VALUE);
     std::vector<uint8_t> damaged = targeted(mav_id::PARAM_REQUEST_LIST).frame(9, 255, 190);
     damaged[damaged.size() - 2] ^= 0x40;
     gcs.sendBytes(damaged);
     MavMessage read = targeted(mav_id::PARAM_REQUEST_READ);
-    read.set("param_index", 0);
+    read.set("param_index", 53);
     gcs.send(read);
-    ASSERT_TRUE(gcs.waitFor(5000, [&] { return gcs.count(mav_id::PARAM_VALUE) > answered; }));
-    gcs.waitFor(200, [] { return false; });
+    ASSERT_TRUE(gcs.waitFor(5000, [&] { return lastValue(gcs, "PID18_D", answered) >= 0; }));
     EXPECT_EQ(gcs.count(mav_id::PARAM_VALUE), answered + 1);
 
     // Ctrl+C ends it cleanly, with its account.
