@@ -228,7 +228,7 @@
         <translation>No program on this system opens %1. The file was written to: %2</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>MAVLink输出：飞控作为系统%1发往%2（本机UDP端口%3）</source>
         <translation>MAVLink output: the board is system %1, sending to %2 (local UDP port %3)</translation>
     </message>
@@ -3642,7 +3642,7 @@ Restore the defaults?</translation>
         <translation>MAVLink output cannot open a UDP port: %1</translation>
     </message>
     <message>
-        <location filename="../src/protocol/mavlink_vehicle.cpp" line="+45"/>
+        <location filename="../src/protocol/mavlink_vehicle.cpp" line="+48"/>
         <source>陀螺仪</source>
         <translation>gyroscope</translation>
     </message>
@@ -3662,12 +3662,12 @@ Restore the defaults?</translation>
         <translation>accelerometer</translation>
     </message>
     <message>
-        <location line="+274"/>
+        <location line="+279"/>
         <source>MAVLink：没有参数%1，未写入</source>
         <translation>MAVLink: there is no parameter %1; nothing written</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+80"/>
         <source>MAVLink：飞控没有回报全部PID，地面站只收到已回报的参数</source>
         <translation>MAVLink: the board did not report all PID values; the ground station got only those reported</translation>
     </message>
@@ -3677,7 +3677,7 @@ Restore the defaults?</translation>
         <translation>MAVLink: %2 for parameter %1 is not a whole number from 0 to 65535; nothing written</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>MAVLink：飞控没有回报参数%1所在的PID帧，未写入</source>
         <translation>MAVLink: the board did not report the PID frame holding %1; nothing written</translation>
     </message>
@@ -3702,9 +3702,14 @@ Restore the defaults?</translation>
         <translation>MAVLink: the board did not confirm the write of %1; it is still %2</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+30"/>
+        <source>MAVLink：现在没有飞控接收命令（正在回放），不执行地面站请求的校准</source>
+        <translation>MAVLink: no board takes commands now (a replay is playing); the ground station's calibration is not carried out</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>MAVLink：飞行器已解锁，不执行地面站请求的校准</source>
-        <translation>MAVLink: the craft is armed; the ground station's calibration is not carried out</translation>
+        <translation>MAVLink: the craft is armed; the ground station&apos;s calibration is not carried out</translation>
     </message>
     <message>
         <location line="+5"/>

@@ -40,10 +40,12 @@ bool MavlinkBridge::start(const QString& target, int sysid, QString* error) {
     };
     MavlinkVehicle::Board board;
     board.send = [this](const Bytes& b) { link_.LinkSend(b); };
+    // A replay plays a recording: there is no board to calibrate or write.
+    board.reachable = [this] { return link_.Link_OK && !link_.replay(); };
     board.log = [this](const Fault& f) { link_.addLog(link_.statusInEnglish ? faultInEnglish(f) : faultShown(f)); };
     const quint64 generation = ++generation_;
     board.writePid = [this, generation](int k, const PidValues& v, std::function<void(bool)> done) {
-        if (!link_.Link_OK || writer_.running() || (linkBusy && linkBusy())) return false;
+        if (!link_.Link_OK || link_.replay() || writer_.running() || (linkBusy && linkBusy())) return false;
         // A confirmation left over from an earlier exchange says nothing of
         // this one.
         rx_.ack.Event_GetCheck.reset();

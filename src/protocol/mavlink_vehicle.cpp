@@ -502,6 +502,9 @@ void MavlinkVehicle::command(const MavReceived& r, const MavPeer& from) {
         }
         if (asked.empty()) {
             ack(cmd, mav::Unsupported, r, from);
+        } else if (!board_.reachable()) {
+            board_.log(Fault::of(QT_TRANSLATE_NOOP("orq", "MAVLink：现在没有飞控接收命令（正在回放），不执行地面站请求的校准")));
+            ack(cmd, mav::TemporarilyRejected, r, from);
         } else if (rec_.FLY_ARMED) {
             // Calibrating a craft that may be flying is refused, as any
             // autopilot refuses it.

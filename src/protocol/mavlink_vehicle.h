@@ -78,6 +78,8 @@ public:
         // runs, the link is closed), and `done` never comes.
         std::function<bool(int k, const PidValues& values, std::function<void(bool)> done)> writePid;
         std::function<void(const Fault&)> log;
+        // Whether a board can take commands now (a replay has none).
+        std::function<bool()> reachable = [] { return true; };
     };
     using Sender = std::function<void(const std::vector<uint8_t>& datagram, const MavPeer& to)>;
 

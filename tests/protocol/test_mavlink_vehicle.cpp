@@ -134,6 +134,7 @@ struct Bench {
     };
     std::vector<Write> writes;
     bool busy = false;
+    bool reachable = true;
     std::vector<std::string> log;
     std::vector<std::pair<MavReceived, MavPeer>> out;
     MavPeer gcs{"127.0.0.1", 14551};
@@ -147,7 +148,8 @@ struct Bench {
                                       writes.push_back({k, values, std::move(done)});
                                       return true;
                                   },
-                                  [this](const Fault& f) { log.push_back(f.text ? f.text : f.system); }},
+                                  [this](const Fault& f) { log.push_back(f.text ? f.text : f.system); },
+                                  [this] { return reachable; }},
             [this](const std::vector<uint8_t>& d, const MavPeer& to) {
                 const MavDatagram got = parseMavDatagram(d.data(), d.size());
                 ASSERT_TRUE(got.wellFormed);
@@ -403,6 +405,13 @@ TEST(MavlinkVehicle, CommandsAreCarriedToTheBoardOrAnsweredUnsupported) {
     b.ask(command(mav::kCmdPreflightCalibration, {{1, 1}}));
     EXPECT_EQ(lastAck().get("result"), mav::TemporarilyRejected);
     EXPECT_EQ(b.toBoard.size(), sent);
+
+    b.reachable = false;  // a replay: no board to take it
+    b.ask(command(mav::kCmdPreflightCalibration, {{2, 1}}));
+    EXPECT_EQ(lastAck().get("result"), mav::TemporarilyRejected);
+    EXPECT_EQ(b.toBoard.size(), sent);
+    EXPECT_NE(b.log.back().find("回放"), std::string::npos) << b.log.back();
+    b.reachable = true;
 
     b.ask(command(400, {{1, 1}}));  // arm: not carried
     EXPECT_EQ(lastAck().get("result"), mav::Unsupported);
