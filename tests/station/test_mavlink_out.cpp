@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "frames.h"
 #include "mavlink_vehicle.h"
@@ -21,15 +24,45 @@ namespace {
 
 void pump() { QCoreApplication::processEvents(); }
 
-// The roll of every attitude report the station decoded, in order.
-struct Rolls : FrameSubscriber {
+// The record as each report left it, by the report's function code, in
+// the order the station decoded them.
+struct Reports : FrameSubscriber {
     const FlightRecord& rec;
-    std::vector<float> seen;
-    explicit Rolls(const FlightRecord& r) : rec(r) {}
-    void onFrame(const FrameView& f) override {
-        if (f.fn == fn::STATUS) seen.push_back(rec.ANGLE_X);
-    }
+    std::map<uint8_t, std::vector<FlightRecord>> after;
+    explicit Reports(const FlightRecord& r) : rec(r) {}
+    void onFrame(const FrameView& f) override { after[f.fn].push_back(rec); }
 };
+
+float rad(float degrees) { return static_cast<float>(degrees * M_PI / 180); }
+
+// Whether a telemetry message carries what the record held after its report.
+bool carries(const MavMessage& m, const FlightRecord& r) {
+    auto is = [&](const char* field, double want) { return m.get(field) == want; };
+    switch (m.schema().id()) {
+        case mav_id::ATTITUDE:
+            return static_cast<float>(m.get("roll")) == rad(r.ANGLE_X) && static_cast<float>(m.get("pitch")) == rad(r.ANGLE_Y);
+        case mav_id::VFR_HUD:
+            return static_cast<float>(m.get("alt")) == r.ALT_USE;
+        case mav_id::RAW_IMU:
+            return is("xacc", r.ACC_X) && is("yacc", r.ACC_Y) && is("zacc", r.ACC_Z) && is("xgyro", r.GYRO_X) &&
+                   is("ygyro", r.GYRO_Y) && is("zgyro", r.GYRO_Z) && is("xmag", r.MAG_X) && is("ymag", r.MAG_Y) &&
+                   is("zmag", r.MAG_Z);
+        case mav_id::RC_CHANNELS:
+            return is("chan1_raw", r.RC_THROT) && is("chan2_raw", r.RC_YAW) && is("chan3_raw", r.RC_ROLL) &&
+                   is("chan4_raw", r.RC_PITCH) && is("chan5_raw", r.RC_AUX1) && is("chan10_raw", r.RC_AUX6);
+        case mav_id::SERVO_OUTPUT_RAW:
+            return is("servo1_raw", r.MOTO_PWM_1) && is("servo4_raw", r.MOTO_PWM_4) && is("servo8_raw", r.MOTO_PWM_8);
+        case mav_id::SYS_STATUS:
+            return is("voltage_battery", std::round(r.PLANE_VOTAGE * 1000.0)) &&
+                   is("current_battery", std::round(r.PLANE_CURRENT * 100.0));
+        case mav_id::GPS_RAW_INT:
+            return is("lat", std::round(r.Gps_Data.Lat * 1e7)) && is("lon", std::round(r.Gps_Data.Lng * 1e7)) &&
+                   is("alt", std::round(r.Gps_Data.Alt * 1000.0)) && is("satellites_visible", r.Gps_Data.Svn);
+        case mav_id::GLOBAL_POSITION_INT:
+            return is("lat", std::round(r.Gps_Data.Lat * 1e7)) && is("relative_alt", std::round(r.ALT_USE * 1000.0));
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -39,9 +72,9 @@ TEST(MavlinkOut, TheSwitchMakesTheBoardAVehicleWhileTheLinkIsOpen) {
     QStringList lines;
     Station st;
     QObject::connect(&st, &Station::logLine, [&](const QString& l) { lines << l; });
-    Rolls rolls(rx(st).rec);
-    rx(st).subscribe(&rolls);
-    SimProcess sim({"--rate", "20"});
+    Reports reports(rx(st).rec);
+    rx(st).subscribe(&reports);
+    SimProcess sim({});
     ASSERT_TRUE(sim.ok());
 
     MavlinkOutSettings s;
@@ -54,16 +87,28 @@ TEST(MavlinkOut, TheSwitchMakesTheBoardAVehicleWhileTheLinkIsOpen) {
     ASSERT_TRUE(waitFor(2000, [&] { return st.mavlinkOutRunning(); }));
     EXPECT_EQ(lines.filter(QStringLiteral("MAVLink")).size(), 1) << lines.join('\n').toStdString();
 
-    ASSERT_TRUE(gcs.waitFor(5000, [&] { return gcs.count(mav_id::ATTITUDE) >= 10; }, pump));
+    // Every kind of telemetry, each message what a report the station
+    // decoded carried, in the order of the reports.
+    const std::pair<uint32_t, uint8_t> kinds[] = {
+        {mav_id::ATTITUDE, fn::STATUS},   {mav_id::VFR_HUD, fn::STATUS},           {mav_id::RAW_IMU, fn::SENSER},
+        {mav_id::RC_CHANNELS, fn::RCDATA}, {mav_id::SERVO_OUTPUT_RAW, fn::MOTO}, {mav_id::SYS_STATUS, fn::POWER},
+        {mav_id::GPS_RAW_INT, fn::GPSDATA}, {mav_id::GLOBAL_POSITION_INT, fn::GPSDATA}};
+    ASSERT_TRUE(gcs.waitFor(8000, [&] {
+        for (const auto& k : kinds)
+            if (gcs.count(k.first) < 5) return false;
+        return true;
+    }, pump));
     const auto hb = gcs.of(mav_id::HEARTBEAT);
     ASSERT_FALSE(hb.empty());
     EXPECT_EQ(hb[0].sysid, 42);
-    // Each attitude message is a report the station decoded, in order.
-    size_t at = 0;
-    for (const MavReceived& m : gcs.of(mav_id::ATTITUDE)) {
-        const float roll = static_cast<float>(m.message.get("roll"));
-        while (at < rolls.seen.size() && static_cast<float>(rolls.seen[at] * M_PI / 180) != roll) ++at;
-        ASSERT_LT(at, rolls.seen.size()) << "a roll of " << roll << " rad that no report carried";
+    EXPECT_EQ(hb[0].compid, 1);
+    for (const auto& k : kinds) {
+        const std::vector<FlightRecord>& records = reports.after[k.second];
+        size_t at = 0;
+        for (const MavReceived& m : gcs.of(k.first)) {
+            while (at < records.size() && !carries(m.message, records[at])) ++at;
+            ASSERT_LT(at, records.size()) << m.message.schema().name() << " that no report carried";
+        }
     }
 
     // A ground station is heard, and the bar is told.
@@ -94,7 +139,7 @@ TEST(MavlinkOut, TheSwitchMakesTheBoardAVehicleWhileTheLinkIsOpen) {
     s.enabled = false;
     st.setMavlinkOutSettings(s);
     EXPECT_FALSE(st.mavlinkOutRunning());
-    rx(st).unsubscribe(&rolls);
+    rx(st).unsubscribe(&reports);
 }
 
 TEST(MavlinkOut, AnAddressThatIsNoneIsSaidAndLeavesItOff) {
