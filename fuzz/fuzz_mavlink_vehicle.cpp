@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!parseMavDatagram(d.data(), d.size()).wellFormed) __builtin_trap();
         },
         [&] { return now; });
-    const MavPeer from{"127.0.0.1", 14550};
+    const MavPeer from{0x7F000001, 14550};
     if (size > 1 && (data[0] & 1)) {
         const auto& table = mavVehicleSchemas();
         const MavSchema& s = *table[(data[0] >> 1) % table.size()];

@@ -35,7 +35,7 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 int runMavlink(int argc, char** argv) {
     if (helpRequested(argc, argv, kUsage)) return 0;
-    std::string to = mav::kDefaultTarget;
+    std::string to = main_set::kMavlinkOutTarget.fallback;
     long long sysid = mav::kDefaultSysId, seconds = 0;
     std::vector<std::string> linkArgs;
     for (int i = 0; i < argc; ++i) {
@@ -45,7 +45,7 @@ int runMavlink(int argc, char** argv) {
             const char* v = argv[++i];
             MavPeer peer;
             if (a == "--to") {
-                if (!parseMavPeer(v, &peer)) return usage("--to needs HOST:PORT with an IPv4 address, not \"" + std::string(v) + "\"");
+                if (!parseMavlinkTarget(QString::fromLocal8Bit(v), &peer)) return usage("--to needs HOST:PORT with an IPv4 address, not \"" + std::string(v) + "\"");
                 to = v;
             } else if (a == "--sysid") {
                 if (!parseCount(v, &sysid) || sysid < 1 || sysid > 255) return usage("--sysid needs a system id from 1 to 255");

@@ -6,8 +6,23 @@
 #include <chrono>
 
 #include "errors.h"
+#include "net_transport.h"
 
 namespace orq {
+
+bool parseMavlinkTarget(const QString& text, MavPeer* out) {
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return false;
+    const QString host = text.left(colon).trimmed();
+    const QString port = text.mid(colon + 1).trimmed();
+    QHostAddress address;
+    if (!parseIPv4(host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : host, &address)) return false;
+    bool ok = false;
+    const uint p = port.toUInt(&ok);
+    if (!ok || port.isEmpty() || !port.front().isDigit() || p < 1 || p > 65535) return false;
+    *out = MavPeer{address.toIPv4Address(), static_cast<uint16_t>(p)};
+    return true;
+}
 
 MavlinkBridge::MavlinkBridge(LinkManager& link, Receiver& rx, QObject* parent)
     : QObject(parent), link_(link), rx_(rx) {
@@ -20,7 +35,7 @@ MavlinkBridge::~MavlinkBridge() { stop(); }
 bool MavlinkBridge::start(const QString& target, int sysid, QString* error) {
     stop();
     MavPeer to;
-    if (!parseMavPeer(target.trimmed().toStdString(), &to)) {
+    if (!parseMavlinkTarget(target, &to)) {
         *error = QCoreApplication::translate("orq", "MAVLink输出地址“%1”不是“IP地址:端口”").arg(target);
         return false;
     }
@@ -30,8 +45,7 @@ bool MavlinkBridge::start(const QString& target, int sysid, QString* error) {
     }
     // Nothing beyond this computer hears or reaches the vehicle unless the
     // user named another host.
-    const QHostAddress host(QString::fromStdString(to.host));
-    if (!socket_.bind(host.isLoopback() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::AnyIPv4), 0)) {
+    if (!socket_.bind(QHostAddress(to.address).isLoopback() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::AnyIPv4), 0)) {
         *error = QCoreApplication::translate("orq", "MAVLink输出无法打开UDP端口：%1").arg(socket_.errorString());
         return false;
     }
@@ -62,14 +76,8 @@ bool MavlinkBridge::start(const QString& target, int sysid, QString* error) {
     vehicle_ = std::make_unique<MavlinkVehicle>(
         rx_.rec, std::move(board),
         [this](const std::vector<uint8_t>& d, const MavPeer& p) {
-            // Nearly every datagram goes to the same place: its address is
-            // not parsed again for each.
-            if (p.host != addressText_) {
-                addressText_ = p.host;
-                address_ = QHostAddress(QString::fromStdString(p.host));
-            }
-            socket_.writeDatagram(reinterpret_cast<const char*>(d.data()), static_cast<qint64>(d.size()), address_,
-                                  p.port);
+            socket_.writeDatagram(reinterpret_cast<const char*>(d.data()), static_cast<qint64>(d.size()),
+                                  QHostAddress(p.address), p.port);
         },
         clock);
     vehicle_->setIdentity(static_cast<uint8_t>(sysid));
@@ -106,7 +114,7 @@ void MavlinkBridge::readDatagrams() {
         if (!ok) continue;
         const QByteArray bytes = d.data();
         vehicle_->onDatagram(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
-                             MavPeer{QHostAddress(v4).toString().toStdString(), static_cast<uint16_t>(d.senderPort())});
+                             MavPeer{v4, static_cast<uint16_t>(d.senderPort())});
     }
     countHeard();
 }

@@ -15,6 +15,7 @@
 
 #include "link_manager.h"
 #include "mavlink_vehicle.h"
+#include "settings_files.h"
 #include "workers.h"
 
 namespace orq {
@@ -22,9 +23,13 @@ namespace orq {
 // The station's switch, where its telemetry goes and as which system.
 struct MavlinkOutSettings {
     bool enabled = false;
-    QString target = QString::fromLatin1(mav::kDefaultTarget);
+    QString target = QString::fromLatin1(main_set::kMavlinkOutTarget.fallback);
     int sysid = mav::kDefaultSysId;
 };
+
+// "HOST:PORT": four dotted numbers (or "localhost") and a port 1..65535;
+// false for anything else (no names are looked up).
+bool parseMavlinkTarget(const QString& text, MavPeer* out);
 
 class MavlinkBridge : public QObject {
     Q_OBJECT
@@ -67,8 +72,6 @@ private:
     QTimer timer_;
     Worker writer_;
     std::unique_ptr<MavlinkVehicle> vehicle_;
-    std::string addressText_;
-    QHostAddress address_;
     // Answers of a write that end after the vehicle they belong to are
     // dropped.
     quint64 generation_ = 0;

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "byte_order.h"
+
 namespace orq {
 
 namespace {
 
 template <typename T>
 T le(const uint8_t* p) {
-    // Little-endian whatever the host is.
-    uint64_t v = 0;
-    for (size_t i = sizeof(T); i-- > 0;) v = v << 8 | p[i];
+    const uint64_t v = getLe(p, sizeof(T));
     T out;
     if constexpr (sizeof(T) == 8) {
         std::memcpy(&out, &v, 8);

@@ -1,14 +1,14 @@
 #include "mavlink_messages.h"
 
-#include "byte_order.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <limits>
+
+#include "byte_order.h"
 
 namespace orq {
 
@@ -38,7 +38,7 @@ T clampTo(double v) {
     const double hi = static_cast<double>(std::numeric_limits<T>::max());
     if (v <= lo) return std::numeric_limits<T>::lowest();
     if (v >= hi) return std::numeric_limits<T>::max();
-    return static_cast<T>(std::llround(v));
+    return static_cast<T>(std::round(v));
 }
 
 constexpr MavType U8 = MavType::U8, I8 = MavType::I8, U16 = MavType::U16, I16 = MavType::I16, U32 = MavType::U32,
@@ -208,18 +208,17 @@ const MavSchema& mavSchema(uint32_t id) {
 
 MavMessage::MavMessage(const MavSchema& schema) : schema_(&schema) {}
 
-const MavSchema::Placed& MavMessage::placed(const char* field, int index) const {
+const MavSchema::Placed& MavMessage::placed(const char* field) const {
     const MavSchema::Placed* p = schema_->find(field);
-    // A misspelt field or an index past the array is a fault of the code
-    // calling here, never of the data.
-    if (!p || index < 0 || index >= std::max<int>(1, p->field.count)) std::abort();
+    // A misspelt field is a fault of the code calling here, never of the
+    // data.
+    if (!p) std::abort();
     return *p;
 }
 
-MavMessage& MavMessage::set(const char* field, double v, int index) {
-    const MavSchema::Placed& p = placed(field, index);
-    const size_t size = mavTypeSize(p.field.type);
-    uint8_t* at = payload_ + p.offset + size * static_cast<size_t>(index);
+MavMessage& MavMessage::set(const char* field, double v) {
+    const MavSchema::Placed& p = placed(field);
+    uint8_t* at = payload_ + p.offset;
     switch (p.field.type) {
         case MavType::U8:
         case MavType::Char: at[0] = clampTo<uint8_t>(v); break;
@@ -241,18 +240,16 @@ MavMessage& MavMessage::set(const char* field, double v, int index) {
 }
 
 MavMessage& MavMessage::setText(const char* field, const std::string& text) {
-    const MavSchema::Placed& p = placed(field, 0);
+    const MavSchema::Placed& p = placed(field);
     uint8_t* at = payload_ + p.offset;
     std::memset(at, 0, p.field.count);
     std::memcpy(at, text.data(), std::min<size_t>(text.size(), p.field.count));
     return *this;
 }
 
-double MavMessage::get(const char* field, int index) const {
-    const MavSchema::Placed& p = placed(field, index);
-    const size_t size = mavTypeSize(p.field.type);
-    const uint8_t* at = payload_ + p.offset + size * static_cast<size_t>(index);
-    const uint64_t raw = getLe(at, size);
+double MavMessage::get(const char* field) const {
+    const MavSchema::Placed& p = placed(field);
+    const uint64_t raw = getLe(payload_ + p.offset, mavTypeSize(p.field.type));
     switch (p.field.type) {
         case MavType::U8:
         case MavType::Char:
@@ -273,7 +270,7 @@ double MavMessage::get(const char* field, int index) const {
 }
 
 std::string MavMessage::text(const char* field) const {
-    const MavSchema::Placed& p = placed(field, 0);
+    const MavSchema::Placed& p = placed(field);
     const char* at = reinterpret_cast<const char*>(payload_ + p.offset);
     return std::string(at, strnlen(at, p.field.count));
 }

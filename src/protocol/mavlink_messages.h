@@ -58,16 +58,17 @@ constexpr uint32_t HEARTBEAT = 0, SYS_STATUS = 1, PARAM_REQUEST_READ = 20, PARAM
                    VFR_HUD = 74, COMMAND_LONG = 76, COMMAND_ACK = 77, AUTOPILOT_VERSION = 148;
 }
 
-// One message's payload, read and written by field name; values beyond a
-// field's type are clamped into it (never wrapped), floats are IEEE single
-// precision little-endian.
+// One message's payload, read and written by field name (the first element
+// of an array; a char array as text); values beyond a field's type are
+// clamped into it (never wrapped), floats are IEEE single precision
+// little-endian.
 class MavMessage {
 public:
     explicit MavMessage(const MavSchema& schema);
     const MavSchema& schema() const { return *schema_; }
-    MavMessage& set(const char* field, double value, int index = 0);
+    MavMessage& set(const char* field, double value);
     MavMessage& setText(const char* field, const std::string& text);
-    double get(const char* field, int index = 0) const;
+    double get(const char* field) const;
     // A char array up to its first NUL.
     std::string text(const char* field) const;
     uint8_t* payload() { return payload_; }
@@ -76,7 +77,7 @@ public:
     std::vector<uint8_t> frame(uint8_t seq, uint8_t sysid, uint8_t compid) const;
 
 private:
-    const MavSchema::Placed& placed(const char* field, int index) const;
+    const MavSchema::Placed& placed(const char* field) const;
     const MavSchema* schema_;
     uint8_t payload_[255] = {};
 };

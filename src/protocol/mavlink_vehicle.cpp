@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "frames.h"
 #include "tr_mark.h"
@@ -53,33 +51,10 @@ constexpr Calibration kCalibrations[] = {
 
 }  // namespace
 
-bool parseMavPeer(const std::string& text, MavPeer* out) {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos) return false;
-    std::string host = text.substr(0, colon);
-    const std::string port = text.substr(colon + 1);
-    if (host == "localhost") host = "127.0.0.1";
-    unsigned a[4];
-    char tail;
-    if (std::sscanf(host.c_str(), "%3u.%3u.%3u.%3u%c", &a[0], &a[1], &a[2], &a[3], &tail) != 4) return false;
-    for (unsigned v : a)
-        if (v > 255) return false;
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
-    const long p = std::strtol(port.c_str(), nullptr, 10);
-    if (p < 1 || p > 65535) return false;
-    out->host = std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
-    out->port = static_cast<uint16_t>(p);
-    return true;
-}
-
 int mavParamIndex(const std::string& name) {
-    int group = 0;
-    char term = 0, tail = 0;
-    if (std::sscanf(name.c_str(), "PID%d_%c%c", &group, &term, &tail) != 2) return -1;
-    const char* terms = "PID";
-    const char* t = term ? std::strchr(terms, term) : nullptr;
-    if (!t || group < 1 || group > 18 || name != mavParamName((group - 1) * 3 + static_cast<int>(t - terms))) return -1;
-    return (group - 1) * 3 + static_cast<int>(t - terms);
+    for (int i = 0; i < mav::kParamCount; ++i)
+        if (name == mavParamName(i)) return i;
+    return -1;
 }
 
 std::string mavParamName(int index) {
@@ -88,7 +63,6 @@ std::string mavParamName(int index) {
 
 MavlinkVehicle::MavlinkVehicle(const FlightRecord& rec, Board board, Sender send, std::function<double()> clock)
     : rec_(rec), board_(std::move(board)), out_(std::move(send)), clock_(std::move(clock)), start_(clock_()) {
-    parseMavPeer(mav::kDefaultTarget, &target_);
     for (double& c : credit_) c = kBurst;
     // A version the board reported before the vehicle began is known too.
     versionKnown_ = rec_.VER_SOFTWARE > 0 || rec_.VER_HARDWARE > 0;
@@ -104,15 +78,15 @@ void MavlinkVehicle::send(const MavMessage& m, const MavPeer& to) {
     ++sent_;
 }
 
-void MavlinkVehicle::sendTelemetry(const MavMessage& m, int kind) {
+bool MavlinkVehicle::due(int kind) {
     // At most 50 a second of each kind, however fast the board reports.
     const double now = clock_();
     double& c = credit_[kind];
     c = std::min(kBurst, c + (now - creditAt_[kind]) * kMaxRateHz);
     creditAt_[kind] = now;
-    if (c < 1) return;
+    if (c < 1) return false;
     c -= 1;
-    send(m, target_);
+    return true;
 }
 
 void MavlinkVehicle::tick() {
@@ -182,35 +156,41 @@ void MavlinkVehicle::telemetryFor(uint8_t code) {
                 climbAt_ = now;
                 climbAlt_ = rec_.ALT_USE;
             }
-            MavMessage att(mavSchema(mav_id::ATTITUDE));
-            att.set("time_boot_ms", bootMs)
-                .set("roll", wrapPi(a[0]))
-                .set("pitch", wrapPi(a[1]))
-                .set("yaw", wrapPi(a[2]))
-                .set("rollspeed", rate[0])
-                .set("pitchspeed", rate[1])
-                .set("yawspeed", rate[2]);
-            sendTelemetry(att, kAttitude);
-            MavMessage hud(mavSchema(mav_id::VFR_HUD));
-            hud.set("airspeed", 0)
-                .set("groundspeed", fix ? g.Spd : 0)
-                .set("heading", std::fmod(std::floor(wrap360(rec_.ANGLE_Z)), 360.0))
-                .set("throttle", std::clamp((rec_.RC_THROT - 1000) / 10.0, 0.0, 100.0))
-                .set("alt", rec_.ALT_USE)
-                .set("climb", climb_);
-            sendTelemetry(hud, kHud);
+            if (due(kAttitude)) {
+                MavMessage att(mavSchema(mav_id::ATTITUDE));
+                att.set("time_boot_ms", bootMs)
+                    .set("roll", wrapPi(a[0]))
+                    .set("pitch", wrapPi(a[1]))
+                    .set("yaw", wrapPi(a[2]))
+                    .set("rollspeed", rate[0])
+                    .set("pitchspeed", rate[1])
+                    .set("yawspeed", rate[2]);
+                send(att, target_);
+            }
+            if (due(kHud)) {
+                MavMessage hud(mavSchema(mav_id::VFR_HUD));
+                hud.set("airspeed", 0)
+                    .set("groundspeed", fix ? g.Spd : 0)
+                    .set("heading", std::fmod(std::floor(wrap360(rec_.ANGLE_Z)), 360.0))
+                    .set("throttle", std::clamp((rec_.RC_THROT - 1000) / 10.0, 0.0, 100.0))
+                    .set("alt", rec_.ALT_USE)
+                    .set("climb", climb_);
+                send(hud, target_);
+            }
             break;
         }
         case fn::SENSER: {
+            if (!due(kImu)) break;
             MavMessage m(mavSchema(mav_id::RAW_IMU));
             m.set("time_usec", usec)
                 .set("xacc", rec_.ACC_X).set("yacc", rec_.ACC_Y).set("zacc", rec_.ACC_Z)
                 .set("xgyro", rec_.GYRO_X).set("ygyro", rec_.GYRO_Y).set("zgyro", rec_.GYRO_Z)
                 .set("xmag", rec_.MAG_X).set("ymag", rec_.MAG_Y).set("zmag", rec_.MAG_Z);
-            sendTelemetry(m, kImu);
+            send(m, target_);
             break;
         }
         case fn::RCDATA: {
+            if (!due(kRc)) break;
             // The channels in the board's order: throttle, yaw, roll, pitch,
             // then the six auxiliary ones.
             const int32_t rc[10] = {rec_.RC_THROT, rec_.RC_YAW,  rec_.RC_ROLL, rec_.RC_PITCH, rec_.RC_AUX1,
@@ -222,10 +202,11 @@ void MavlinkVehicle::telemetryFor(uint8_t code) {
                 std::snprintf(name, sizeof name, "chan%d_raw", i + 1);
                 m.set(name, i < 10 ? std::clamp<double>(rc[i], 0, kUnknownU16 - 1) : kUnknownU16);
             }
-            sendTelemetry(m, kRc);
+            send(m, target_);
             break;
         }
         case fn::MOTO: {
+            if (!due(kServo)) break;
             const int32_t pwm[8] = {rec_.MOTO_PWM_1, rec_.MOTO_PWM_2, rec_.MOTO_PWM_3, rec_.MOTO_PWM_4,
                                     rec_.MOTO_PWM_5, rec_.MOTO_PWM_6, rec_.MOTO_PWM_7, rec_.MOTO_PWM_8};
             MavMessage m(mavSchema(mav_id::SERVO_OUTPUT_RAW));
@@ -235,44 +216,49 @@ void MavlinkVehicle::telemetryFor(uint8_t code) {
                 std::snprintf(name, sizeof name, "servo%d_raw", i + 1);
                 m.set(name, pwm[i]);
             }
-            sendTelemetry(m, kServo);
+            send(m, target_);
             break;
         }
         case fn::POWER: {
+            if (!due(kSys)) break;
             // What the board does not report is sent as MAVLink's unknown.
             MavMessage m(mavSchema(mav_id::SYS_STATUS));
             m.set("voltage_battery", std::clamp(std::round(rec_.PLANE_VOTAGE * 1000.0), 0.0, kUnknownU16 - 1.0))
                 .set("current_battery", std::clamp(std::round(rec_.PLANE_CURRENT * 100.0), 0.0, 32767.0))
                 .set("battery_remaining", -1);
-            sendTelemetry(m, kSys);
+            send(m, target_);
             break;
         }
         case fn::GPSDATA: {
             if (!fix) break;
             const double course = wrap360(g.Yaw);
-            MavMessage raw(mavSchema(mav_id::GPS_RAW_INT));
-            raw.set("time_usec", usec)
-                .set("fix_type", g.Sta == 2 ? 2 : 3)  // a fix helped by dead reckoning is a 3-D fix
-                .set("lat", std::round(g.Lat * 1e7))
-                .set("lon", std::round(g.Lng * 1e7))
-                .set("alt", std::round(g.Alt * 1000.0))
-                .set("eph", kUnknownU16)
-                .set("epv", kUnknownU16)
-                .set("vel", std::round(g.Spd * 100.0))
-                .set("cog", std::fmod(std::round(course * 100), 36000.0))
-                .set("satellites_visible", g.Svn);
-            sendTelemetry(raw, kGps);
-            MavMessage pos(mavSchema(mav_id::GLOBAL_POSITION_INT));
-            pos.set("time_boot_ms", bootMs)
-                .set("lat", std::round(g.Lat * 1e7))
-                .set("lon", std::round(g.Lng * 1e7))
-                .set("alt", std::round(g.Alt * 1000.0))
-                .set("relative_alt", std::round(rec_.ALT_USE * 1000.0))
-                .set("vx", std::round(g.Spd * 100.0 * std::cos(course * kRad)))
-                .set("vy", std::round(g.Spd * 100.0 * std::sin(course * kRad)))
-                .set("vz", std::round(-climb_ * 100.0))
-                .set("hdg", std::fmod(std::round(course * 100), 36000.0));
-            sendTelemetry(pos, kPosition);
+            if (due(kGps)) {
+                MavMessage raw(mavSchema(mav_id::GPS_RAW_INT));
+                raw.set("time_usec", usec)
+                    .set("fix_type", g.Sta == 2 ? 2 : 3)  // a fix helped by dead reckoning is a 3-D fix
+                    .set("lat", std::round(g.Lat * 1e7))
+                    .set("lon", std::round(g.Lng * 1e7))
+                    .set("alt", std::round(g.Alt * 1000.0))
+                    .set("eph", kUnknownU16)
+                    .set("epv", kUnknownU16)
+                    .set("vel", std::round(g.Spd * 100.0))
+                    .set("cog", std::fmod(std::round(course * 100), 36000.0))
+                    .set("satellites_visible", g.Svn);
+                send(raw, target_);
+            }
+            if (due(kPosition)) {
+                MavMessage pos(mavSchema(mav_id::GLOBAL_POSITION_INT));
+                pos.set("time_boot_ms", bootMs)
+                    .set("lat", std::round(g.Lat * 1e7))
+                    .set("lon", std::round(g.Lng * 1e7))
+                    .set("alt", std::round(g.Alt * 1000.0))
+                    .set("relative_alt", std::round(rec_.ALT_USE * 1000.0))
+                    .set("vx", std::round(g.Spd * 100.0 * std::cos(course * kRad)))
+                    .set("vy", std::round(g.Spd * 100.0 * std::sin(course * kRad)))
+                    .set("vz", std::round(-climb_ * 100.0))
+                    .set("hdg", std::fmod(std::round(course * 100), 36000.0));
+                send(pos, target_);
+            }
             break;
         }
         default: break;

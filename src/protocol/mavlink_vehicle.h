@@ -30,24 +30,18 @@
 
 namespace orq {
 
-// Where a datagram came from or goes: an IPv4 address in dotted form and a
+// Where a datagram came from or goes: an IPv4 address (host order) and a
 // port.
 struct MavPeer {
-    std::string host;
+    uint32_t address = 0;
     uint16_t port = 0;
-    bool operator<(const MavPeer& o) const { return std::tie(host, port) < std::tie(o.host, o.port); }
-    bool operator==(const MavPeer& o) const { return host == o.host && port == o.port; }
-    std::string text() const { return host + ":" + std::to_string(port); }
+    bool operator<(const MavPeer& o) const { return std::tie(address, port) < std::tie(o.address, o.port); }
+    bool operator==(const MavPeer& o) const { return address == o.address && port == o.port; }
 };
-
-// "HOST:PORT" with a dotted IPv4 address (or "localhost") and a port
-// 1..65535; false for anything else.
-bool parseMavPeer(const std::string& text, MavPeer* out);
 
 namespace mav {
 constexpr uint8_t kDefaultSysId = 1;
 constexpr uint8_t kCompAutopilot = 1;  // MAV_COMP_ID_AUTOPILOT1
-constexpr const char* kDefaultTarget = "127.0.0.1:14550";
 constexpr int kParamCount = 54;
 constexpr uint8_t kParamReal32 = 9;  // MAV_PARAM_TYPE_REAL32
 // MAV_PROTOCOL_CAPABILITY_PARAM_FLOAT | _MAVLINK2 | _PARAM_ENCODE_C_CAST:
@@ -87,10 +81,9 @@ public:
     MavlinkVehicle(const FlightRecord& rec, Board board, Sender send, std::function<double()> clock);
 
     void setIdentity(uint8_t sysid, uint8_t compid = mav::kCompAutopilot);
-    uint8_t sysid() const { return sysid_; }
-    // Where telemetry goes; replies go to whoever asked.
+    // Where telemetry goes (nowhere until it is set); replies go to
+    // whoever asked.
     void setTarget(const MavPeer& target) { target_ = target; }
-    const MavPeer& target() const { return target_; }
 
     // The heartbeat and the waits for the board's reports; call it ten
     // times a second or more.
@@ -104,7 +97,6 @@ public:
     uint64_t badDatagrams() const { return bad_; }
     uint64_t messagesSent() const { return sent_; }
     uint64_t messagesTaken() const { return taken_; }
-    bool writing() const { return writing_; }
 
     // The longest wait for the board's PID or version report before what is
     // known is answered.
@@ -112,7 +104,9 @@ public:
 
 private:
     void send(const MavMessage& m, const MavPeer& to);
-    void sendTelemetry(const MavMessage& m, int kind);
+    // Whether a message of this kind may go now (at most 50 a second);
+    // asked before it is built.
+    bool due(int kind);
     bool forUs(const MavMessage& m) const;
     void sendHeartbeat();
     void telemetryFor(uint8_t fn);

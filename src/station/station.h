@@ -234,7 +234,6 @@ public:
     const MavlinkOutSettings& mavlinkOutSettings() const { return mavlinkOutSettings_; }
     bool mavlinkOutRunning() const { return mavlinkOut_.running(); }
     int mavlinkGroundStations() const { return mavlinkOut_.groundStations(); }
-    quint16 mavlinkOutPort() const { return mavlinkOut_.localPort(); }
 
     // Reconnect: an adapter unplugged under an open link is opened again
     // when it comes back within 60 s, until the user presses the link

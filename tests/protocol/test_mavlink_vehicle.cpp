@@ -108,11 +108,6 @@ TEST(MavlinkVehicle, ParameterNamesAreTheFiftyFourPidValues) {
     for (int i = 0; i < mav::kParamCount; ++i) EXPECT_EQ(mavParamIndex(mavParamName(i)), i);
     for (const char* bad : {"PID0_P", "PID19_P", "PID1_X", "PID1_PX", "pid1_p", "PID01_P", "", "PID1_"})
         EXPECT_EQ(mavParamIndex(bad), -1) << bad;
-    MavPeer p;
-    EXPECT_TRUE(parseMavPeer("localhost:14550", &p));
-    EXPECT_EQ(p.text(), "127.0.0.1:14550");
-    for (const char* bad : {"127.0.0.1", "127.0.0.1:0", "127.0.0.1:65536", "256.0.0.1:1", "host:14550", "1.2.3:4", ":1"})
-        EXPECT_FALSE(parseMavPeer(bad, &p)) << bad;
 }
 
 Bytes pidReport(int k, const uint16_t v[9]) {
@@ -137,7 +132,8 @@ struct Bench {
     bool reachable = true;
     std::vector<std::string> log;
     std::vector<std::pair<MavReceived, MavPeer>> out;
-    MavPeer gcs{"127.0.0.1", 14551};
+    static constexpr uint32_t kLoopback = 0x7F000001;
+    MavPeer gcs{kLoopback, 14551};
     MavlinkVehicle v;
 
     Bench()
@@ -156,6 +152,7 @@ struct Bench {
                 for (const MavReceived& r : got.messages) out.push_back({r, to});
             },
             [this] { return now; }) {
+        v.setTarget(MavPeer{kLoopback, 14550});
         rx.subscribe(&v);
     }
     ~Bench() { rx.unsubscribe(&v); }
@@ -199,7 +196,7 @@ TEST(MavlinkVehicle, ReportsBecomeTelemetryAtMostFiftyASecondEach) {
     EXPECT_FLOAT_EQ(static_cast<float>(att[0].message.get("roll")), static_cast<float>(30 * M_PI / 180));
     EXPECT_FLOAT_EQ(static_cast<float>(att[0].message.get("pitch")), static_cast<float>(-15 * M_PI / 180));
     EXPECT_FLOAT_EQ(static_cast<float>(att[0].message.get("yaw")), static_cast<float>(-90 * M_PI / 180));
-    EXPECT_EQ(b.out.back().second.text(), "127.0.0.1:14550");  // telemetry goes to the target
+    EXPECT_EQ(b.out.back().second, (MavPeer{Bench::kLoopback, 14550}));  // telemetry goes to the target
     EXPECT_EQ(b.sent(mav_id::VFR_HUD)[0].message.get("heading"), 270);
 
     uint8_t power[4];

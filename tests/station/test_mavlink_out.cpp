@@ -143,6 +143,15 @@ TEST(MavlinkOut, TheSwitchMakesTheBoardAVehicleWhileTheLinkIsOpen) {
 }
 
 TEST(MavlinkOut, AnAddressThatIsNoneIsSaidAndLeavesItOff) {
+    MavPeer p;
+    ASSERT_TRUE(parseMavlinkTarget(QStringLiteral("localhost:14550"), &p));
+    EXPECT_EQ(p, (MavPeer{0x7F000001, 14550}));
+    ASSERT_TRUE(parseMavlinkTarget(QStringLiteral(" 192.168.4.2:14551 "), &p));
+    EXPECT_EQ(p, (MavPeer{0xC0A80402, 14551}));
+    for (const char* bad : {"127.0.0.1", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:+5", "256.0.0.1:1",
+                            "host:14550", "1.2.3:4", ":1", ""})
+        EXPECT_FALSE(parseMavlinkTarget(QString::fromLatin1(bad), &p)) << bad;
+
     DataDir dir;
     QStringList lines;
     Station st;

@@ -37,7 +37,6 @@ public:
     TestGcs& operator=(const TestGcs&) = delete;
 
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-    bool heardVehicle() const { return vehicle_.sin_port != 0; }
 
     // Takes datagrams until `done` holds or `ms` pass; `pump` runs between
     // the waits on the socket (a Qt test's event loop).

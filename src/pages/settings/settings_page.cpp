@@ -298,7 +298,7 @@ QWidget* ProgramSettingsPage::buildHostGroup() {
     mavlinkOutSwitch = sw(QCoreApplication::translate("orq", "MAVLink输出"), "sSlider_mavlink_out", 7, 0);
     mavlinkOutSwitch->setToolTip(QCoreApplication::translate("orq", "连接打开时，把飞控作为MAVLink 2飞行器经UDP提供给地面站：遥测、PID参数和校准"));
     auto* mavOut = new QHBoxLayout;
-    mavlinkOutTarget = new QLineEdit(QString::fromLatin1(mav::kDefaultTarget), host);
+    mavlinkOutTarget = new QLineEdit(QString::fromLatin1(main_set::kMavlinkOutTarget.fallback), host);
     mavlinkOutTarget->setObjectName(QStringLiteral("edt_mavlink_out_target"));
     mavlinkOutTarget->setToolTip(QCoreApplication::translate("orq", "地面站监听的地址和端口（IP地址:端口）"));
     mavlinkOutSysId = new QSpinBox(host);
@@ -458,7 +458,7 @@ void ProgramSettingsPage::pushMavlinkOut() {
     m.sysid = mavlinkOutSysId->value();
     // An address that is none is said at once, and the switch says off.
     MavPeer peer;
-    if (m.enabled && !parseMavPeer(m.target.toStdString(), &peer)) {
+    if (m.enabled && !parseMavlinkTarget(m.target, &peer)) {
         station().AddLog(QCoreApplication::translate("orq", "MAVLink输出地址“%1”不是“IP地址:端口”").arg(m.target));
         const QSignalBlocker quiet(mavlinkOutSwitch);
         mavlinkOutSwitch->setChecked(false);
