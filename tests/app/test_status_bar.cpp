@@ -16,6 +16,7 @@
 #include "sim_process.h"
 #include "status_bar.h"
 #include "station_window.h"
+#include "test_gcs.h"
 
 using namespace orq;
 using namespace orq::test;
@@ -124,4 +125,30 @@ TEST(StationLinks, TheReplayControlsOnTheStatusBar) {
     EXPECT_EQ(bar.replaySlider->value(), 1000);
     QTest::mouseClick(bar.linkButton, Qt::LeftButton);
     EXPECT_FALSE(bar.replayBar->isVisible());
+}
+
+// With the MAVLink output on, the bar says whether it runs and how many
+// ground stations it hears.
+TEST(StationLinks, TheBarCountsTheGroundStationsTheMavlinkOutputHears) {
+    StationWindow s;
+    TestGcs gcs;
+    MavlinkOutSettings m;
+    m.enabled = true;
+    m.target = QString::fromStdString(gcs.address());
+    s.station->setMavlinkOutSettings(m);
+    StatusBar& bar = *s.w->statusBar;
+    ASSERT_TRUE(bar.mavlinkState->isVisible());
+    EXPECT_EQ(bar.mavlinkState->text(), "MAVLink\n等待连接");
+    SimProcess sim({});
+    ASSERT_TRUE(sim.ok());
+    ASSERT_TRUE(openCom(*s.station, sim.path()));
+    ASSERT_TRUE(waitFor(3000, [&] { return bar.mavlinkState->text() == "MAVLink\n地面站 0"; }))
+        << bar.mavlinkState->text().toStdString();
+    ASSERT_TRUE(gcs.waitFor(3000, [&] { return gcs.count(mav_id::HEARTBEAT) > 0; }, [] { QCoreApplication::processEvents(); }));
+    gcs.send(MavMessage(mavSchema(mav_id::HEARTBEAT)));
+    EXPECT_TRUE(waitFor(3000, [&] { return bar.mavlinkState->text() == "MAVLink\n地面站 1"; }))
+        << bar.mavlinkState->text().toStdString();
+    m.enabled = false;
+    s.station->setMavlinkOutSettings(m);
+    EXPECT_FALSE(bar.mavlinkState->isVisible());
 }

@@ -247,6 +247,20 @@ TEST(MavlinkCli, AWriteTheBoardNeverConfirmsIsAnsweredWithTheOldValueAndALostLin
     EXPECT_TRUE(has(mav.stderrText(), "was lost")) << mav.stderrText();
 }
 
+TEST(MavlinkCli, SecondsEndItWithItsAccount) {
+    SimProcess sim({});
+    ASSERT_TRUE(sim.ok());
+    TestGcs gcs;
+    const CliResult r = runOrq("mavlink --port " + sim.path() + " --to " + gcs.address() + " --seconds 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "0 bad datagrams ignored")) << r.err;
+    gcs.drain();
+    EXPECT_GE(gcs.count(mav_id::HEARTBEAT), 1u);
+    EXPECT_GE(gcs.count(mav_id::ATTITUDE), 1u);
+    EXPECT_EQ(gcs.of(mav_id::HEARTBEAT)[0].sysid, mav::kDefaultSysId);
+    EXPECT_EQ(gcs.of(mav_id::HEARTBEAT)[0].compid, mav::kCompAutopilot);
+}
+
 TEST(MavlinkCli, BadUsageAndLinksThatCannotOpenAreSaid) {
     struct Case {
         std::string args;
