@@ -67,6 +67,11 @@ LogSession sessionOf(const std::string& dir, const std::string& id) {
     return s;
 }
 
+// Sessions by their start, the name between two of the same second.
+bool olderFirst(const LogSession& a, const LogSession& b) {
+    return a.summary.startUs != b.summary.startUs ? a.summary.startUs < b.summary.startUs : a.id < b.id;
+}
+
 // The summary as written, or rebuilt from the capture.
 void summarise(LogSession& s, bool repair) {
     std::string text, err;
@@ -158,9 +163,7 @@ bool listSessions(const std::string& dir, bool repair, std::vector<LogSession>* 
         summarise(s, repair);
         out->push_back(std::move(s));
     }
-    std::sort(out->begin(), out->end(), [](const LogSession& a, const LogSession& b) {
-        return a.summary.startUs != b.summary.startUs ? a.summary.startUs < b.summary.startUs : a.id < b.id;
-    });
+    std::sort(out->begin(), out->end(), olderFirst);
     return true;
 }
 
@@ -206,9 +209,8 @@ std::vector<const LogSession*> planPrune(const std::vector<LogSession>& sessions
                                          uint64_t nowUs, const std::string& current) {
     std::vector<const LogSession*> order;
     for (const LogSession& s : sessions) order.push_back(&s);
-    std::stable_sort(order.begin(), order.end(), [](const LogSession* a, const LogSession* b) {
-        return a->summary.startUs != b->summary.startUs ? a->summary.startUs < b->summary.startUs : a->id < b->id;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const LogSession* a, const LogSession* b) { return olderFirst(*a, *b); });
     uint64_t total = 0;
     for (const LogSession* s : order) total += s->bytes;
     std::vector<const LogSession*> out;

@@ -36,15 +36,14 @@ void FlightLog::linkOpened(const QString& kind, const QString& port, bool record
     }
 }
 
-QString FlightLog::currentId() const { return session_ ? session_->id : QString(); }
+QString FlightLog::currentId() const { return session_ ? QString::fromStdString(session_->files.id) : QString(); }
 
 bool FlightLog::startSession() {
     if (!paused_ && !roomEnough()) return false;
     auto s = std::make_unique<Session>();
     std::string err;
     const uint64_t start = nowUs();
-    if (!createSessionCapture(QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString(), start, &s->writer, &s->files,
-                              &err)) {
+    if (!createSessionCapture(nativePath(folder_), start, &s->writer, &s->files, &err)) {
         // A read-only or missing disk: said once; the station works on.
         if (!failureSaid_) say(QCoreApplication::translate("orq", "飞行记录无法写入，本次不自动记录：%1").arg(localizedError(err)));
         failureSaid_ = true;
@@ -52,7 +51,6 @@ bool FlightLog::startSession() {
         return false;
     }
     failureSaid_ = false;
-    s->id = QString::fromStdString(s->files.id);
     s->lock = std::make_unique<SessionLock>(s->files.capture);
     s->summary.startUs = s->summary.endUs = start;
     s->summary.link = kind_.toStdString();
@@ -66,7 +64,7 @@ bool FlightLog::startSession() {
     // Now that the new session holds its lock: it is never among what goes.
     applyRetention();
     // The name alone: the "飞行记录" page and its folder button lead to it.
-    say(QCoreApplication::translate("orq", "开始飞行记录：%1").arg(session_->id));
+    say(QCoreApplication::translate("orq", "开始飞行记录：%1").arg(currentId()));
     emit sessionsChanged();
     return true;
 }
@@ -111,11 +109,11 @@ void FlightLog::writeSummaryNow() {
 }
 
 bool FlightLog::roomEnough() {
-    const uint64_t free = freeSpace(QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString());
+    const uint64_t free = freeSpace(nativePath(folder_));
     // The folder may not be there yet: its parent's disk is the one.
     const uint64_t room = free != UINT64_MAX
                               ? free
-                              : freeSpace(QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(QStringLiteral(".."))).toLocal8Bit().toStdString());
+                              : freeSpace(nativePath(QDir(folder_).absoluteFilePath(QStringLiteral(".."))));
     const bool enough = room == UINT64_MAX || room >= settings_.floorBytes;
     if (!enough && !paused_) {
         paused_ = true;
@@ -139,7 +137,7 @@ void FlightLog::applyRetention() {
     PruneLimits limits;
     limits.maxBytes = settings_.maxBytes;
     limits.maxAgeDays = settings_.maxAgeDays;
-    pruner_ = QThread::create([dir = QDir::toNativeSeparators(folder_).toLocal8Bit().toStdString(), limits, outcome,
+    pruner_ = QThread::create([dir = nativePath(folder_), limits, outcome,
                                now = nowUs()] {
         std::vector<LogSession> sessions;
         std::string unreadable;  // a folder that cannot be listed has nothing to prune
@@ -179,7 +177,7 @@ void FlightLog::tick(bool linkUp) {
 void FlightLog::endSession(bool quietly) {
     if (!session_) return;
     session_->summary.finished = true;
-    const QString id = session_->id;
+    const QString id = currentId();
     const bool closed = session_->writer.close();
     std::string err;
     writeSummary(session_->files.summaryFile, session_->summary, &err);

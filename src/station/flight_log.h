@@ -7,6 +7,7 @@
 // pauses the recording until there is room again.
 #pragma once
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -80,8 +81,7 @@ signals:
 
 private:
     struct Session {
-        QString id;
-        LogSession files;  // its paths
+        LogSession files;  // its name and paths
         CaptureWriter writer;
         std::unique_ptr<SessionLock> lock;
         SessionSummary summary;
@@ -98,6 +98,8 @@ private:
     // being recorded holds its capture's lock, which retention respects.
     void applyRetention();
     void say(const QString& text) { log_(text); }
+    // A folder of the station as the core's file calls take it.
+    static std::string nativePath(const QString& dir) { return QDir::toNativeSeparators(dir).toLocal8Bit().toStdString(); }
     bool live() const { return session_ && !paused_; }
 
     const FlightRecord& rec_;
